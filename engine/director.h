@@ -1,0 +1,77 @@
+#pragma once
+// Runs the frame loop: pending scene change, scheduler, actions, drawing, then the
+// autorelease pool. The shells call frame() with the elapsed time (exactly 1/60 s headless).
+
+#include <functional>
+
+#include "engine/actions.h"
+#include "engine/event_dispatcher.h"
+#include "engine/ref.h"
+#include "engine/scheduler.h"
+#include "engine/view.h"
+
+namespace engine {
+
+class Scene;
+class Renderer;
+
+enum class Projection { TwoD };
+
+class Director {
+public:
+    static Director& instance();
+
+    void setView(View* view);
+    View* getView() const { return view_.get(); }
+    void setProjection(Projection p) { projection_ = p; }
+    void setStatsOverlay(bool on) { stats_ = on; }
+    void setFrameInterval(double seconds) { interval_ = seconds; }
+    double getFrameInterval() const { return interval_; }
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actions_; }
+    EventDispatcher& getEventDispatcher() { return events_; }
+
+    // The first scene; it becomes the running scene at the next frame.
+    void runFirstScene(Scene* scene);
+    // Replaces the running scene at the start of the next frame; the old one leaves and is
+    // released with its children, listeners, timers and actions. The last request wins.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_.get(); }
+
+    // Stops and restarts the frame loop (background and foreground): while stopped, frame() does nothing.
+    void stopFrameLoop() { animating_ = false; }
+    void startFrameLoop() { animating_ = true; }
+    bool isFrameLoopRunning() const { return animating_; }
+    // Ends the app: the current frame finishes, the next one tears everything down.
+    void end() { endRequested_ = true; }
+    bool hasEnded() const { return ended_; }
+
+    // One frame of dt seconds: scene change, scheduler, actions, draw to the screen, present, pool.
+    void frame(float dt);
+    // Frames run and simulated seconds since launch (the trace's clock).
+    std::uint64_t frameCount() const { return frames_; }
+    double time() const { return time_; }
+
+    // The renderer drawing onto the installed graphics device (created on first use).
+    Renderer& renderer();
+
+    // Drops every scene, listener, timer and action and the caches: a clean slate for the next run (tests).
+    void reset();
+
+private:
+    Director() = default;
+    RefPtr<View> view_;
+    Projection projection_ = Projection::TwoD;
+    bool stats_ = false;
+    double interval_ = 1.0 / 60;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    EventDispatcher events_;
+    RefPtr<Scene> running_, next_;
+    bool animating_ = true, endRequested_ = false, ended_ = false;
+    std::uint64_t frames_ = 0;
+    double time_ = 0;
+};
+
+}  // namespace engine

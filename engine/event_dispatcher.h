@@ -1,0 +1,66 @@
+#pragma once
+// Listeners bound to nodes, dispatched by scene-graph priority (the node drawn on top first).
+// A listener works while its node is in the running scene and goes when the node leaves.
+// Adding or removing listeners while dispatching takes effect after the dispatch.
+
+#include <functional>
+#include <vector>
+
+#include "engine/ref.h"
+#include "engine/touch.h"
+
+namespace engine {
+
+class Node;
+
+// Touches delivered one at a time. The listener whose began answers true claims the touch:
+// moved, ended and cancelled go to it alone.
+class TouchListener : public Ref {
+public:
+    static TouchListener* create();
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+    // When set, a claimed touch is not offered to listeners below; off by default.
+    bool swallowTouches = false;
+private:
+    TouchListener() = default;
+};
+
+class KeyListener : public Ref {
+public:
+    static KeyListener* create();
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+private:
+    KeyListener() = default;
+};
+
+class EventDispatcher {
+public:
+    void addListener(TouchListener* listener, Node* node);
+    void addListener(KeyListener* listener, Node* node);
+    // Drops every listener bound to the node (done when the node is destroyed or leaves).
+    void removeListenersFor(Node* node);
+
+    // The shells' input: one touch at a time (a new began ends nothing by itself).
+    void touchBegan(Vec2 designPoint);
+    void touchMoved(Vec2 designPoint);
+    void touchEnded(Vec2 designPoint);
+    void touchCancelled();
+    void keyReleased(KeyCode code);
+    void clear();
+    std::size_t listenerCount() const;
+
+private:
+    // members chosen by the implementation
+    struct Bound { RefPtr<Ref> listener; Node* node; bool touch; bool removed; };
+    std::vector<Bound> listeners_;
+    Touch touch_;
+    std::vector<Ref*> claimers_;
+    bool touchActive_ = false;
+    int dispatching_ = 0;
+    int nextTouchId_ = 0;
+};
+
+}  // namespace engine

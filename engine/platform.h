@@ -1,0 +1,98 @@
+#pragma once
+// The narrow interfaces through which the engine reaches pixels, image files,
+// fonts and sound. engine/sdl/ implements them; nothing above the engine sees them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+// Straight-alpha RGBA pixels, rows top-down, 4 bytes a pixel (r, g, b, a in memory order).
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    bool opaque = false;  // every pixel has alpha 255 (JPEGs)
+    bool empty() const { return width <= 0 || height <= 0; }
+    std::uint8_t* at(int x, int y) { return pixels.data() + (std::size_t(y) * width + x) * 4; }
+    const std::uint8_t* at(int x, int y) const { return pixels.data() + (std::size_t(y) * width + x) * 4; }
+};
+
+// Opaque id of a device texture; 0 is none (the screen, as a render target).
+using TextureHandle = std::uint32_t;
+
+// One corner of a textured triangle, in target pixels (origin top-left, y down).
+struct Vertex {
+    float x, y;
+    float u, v;        // texture coordinates 0..1
+    std::uint8_t r, g, b, a;  // colour multiply (tint and opacity)
+};
+
+enum class BlendMode { None, Alpha };
+
+class GraphicsDevice {
+public:
+    virtual ~GraphicsDevice() = default;
+    // Size of the screen in physical pixels.
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    virtual TextureHandle createTexture(const Image& image) = 0;
+    // A texture that can be drawn into, starting transparent black.
+    virtual TextureHandle createTargetTexture(int width, int height) = 0;
+    virtual void destroyTexture(TextureHandle texture) = 0;
+    // 0 selects the screen.
+    virtual void setTarget(TextureHandle target) = 0;
+    virtual void clear(Color4B colour) = 0;
+    // Textured triangles (3 vertices each) with one blend mode, into the current target.
+    virtual void drawTriangles(TextureHandle texture, const Vertex* vertices, int count, BlendMode blend) = 0;
+    // Reads the current target back, top-down.
+    virtual Image readPixels() = 0;
+    // Shows the screen target.
+    virtual void present() = 0;
+};
+
+class ImageCodec {
+public:
+    virtual ~ImageCodec() = default;
+    // Decodes a PNG or JPEG file in full; false for a missing, truncated or undecodable file.
+    virtual bool load(const std::string& path, Image& out) = 0;
+    // Encodes RGB of the image as a JPEG (alpha dropped); false on failure.
+    virtual bool encodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out) = 0;
+    // Encodes as PNG (screenshots); false on failure.
+    virtual bool encodePng(const Image& image, std::vector<std::uint8_t>& out) = 0;
+};
+
+class FontRenderer {
+public:
+    virtual ~FontRenderer() = default;
+    // Renders one line of UTF-8 text in white on transparent with the installed font nearest to
+    // `family` that covers the text; false when no font can be found.
+    virtual bool render(const std::string& text, const std::string& family, float size, Image& out) = 0;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Each returns false when the sound cannot be played (no device, missing file); the game plays on.
+    virtual bool playMusic(const std::string& path, bool loop) = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual bool playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+};
+
+// The backends the engine runs on; the shell installs them before the first scene is built.
+struct Platform {
+    GraphicsDevice* graphics = nullptr;
+    ImageCodec* images = nullptr;
+    FontRenderer* fonts = nullptr;
+    AudioDevice* audio = nullptr;
+};
+
+void installPlatform(const Platform& platform);
+const Platform& platform();
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// An off-screen picture that nodes (or the whole running scene) are drawn into,
+// shown as a sprite and saved as a JPEG in the writable directory.
+
+#include <string>
+
+#include "engine/sprite.h"
+
+namespace engine {
+
+class RenderTexture : public Sprite {
+public:
+    // width x height points at one pixel a point, RGBA 8 bits, starting transparent black.
+    static RenderTexture* create(int width, int height);
+
+    // Everything drawn between begin and end goes into this texture, in order.
+    void begin();
+    void end();
+    // Clears the whole picture to a colour (works inside or outside begin/end).
+    void clear(Color4B colour);
+    // Draws a node (with its subtree) at its own transform into the picture; call between begin and end.
+    void drawNode(Node* node);
+    // Draws the running scene as it looks now; call between begin and end.
+    void drawRunningScene();
+
+    // Saves the RGB as a JPEG named `name` directly in the writable directory, replacing atomically
+    // (a temporary file then a rename). Returns false when it cannot be written; a file is never left torn.
+    bool saveToFile(const std::string& name);
+    // The pixels, top-down (tests and screenshots).
+    Image readPixels();
+
+protected:
+    RenderTexture() = default;
+    ~RenderTexture() override;
+
+private:
+    int pixelW_ = 0, pixelH_ = 0;
+    bool drawing_ = false;
+};
+
+}  // namespace engine

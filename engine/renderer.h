@@ -1,0 +1,51 @@
+#pragma once
+// Turns the scene graph's draw calls into textured triangles for the graphics device,
+// mapping design-space points (origin bottom-left) onto the current target's pixels.
+
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/platform.h"
+
+namespace engine {
+
+class Texture;
+
+class Renderer {
+public:
+    explicit Renderer(GraphicsDevice& device);
+
+    // Starts drawing onto a target of pixelW x pixelH pixels showing a design area of
+    // designW x designH points (the screen, or a render texture).
+    void beginTarget(TextureHandle target, int pixelW, int pixelH, float designW, float designH);
+    // Flushes what is queued and returns to the previous target.
+    void endTarget();
+
+    // Queues one quad: the texture rectangle (u0..u1, v0..v1) drawn over the node-space
+    // rectangle `rect`, transformed by `toWorld`, multiplied by colour (tint) and opacity.
+    void drawQuad(Texture* texture, const Rect& rect, float u0, float v0, float u1, float v1,
+                  const Affine& toWorld, Color3B tint, std::uint8_t opacity);
+    // Queues a solid rectangle.
+    void drawSolid(const Rect& rect, const Affine& toWorld, Color4B colour);
+
+    // Submits queued quads: consecutive quads of one texture and blend mode go in one call.
+    void flush();
+    // Draw calls submitted since the last reset (benchmarks and batching tests).
+    std::size_t submissions() const { return submissions_; }
+    void resetSubmissions() { submissions_ = 0; }
+
+    GraphicsDevice& device() { return device_; }
+
+private:
+    GraphicsDevice& device_;
+    std::size_t submissions_ = 0;
+    // implementation detail members are added by the implementation
+    struct TargetState { TextureHandle target; int pw, ph; float dw, dh; };
+    std::vector<TargetState> targets_;
+    std::vector<Vertex> queued_;
+    TextureHandle queuedTexture_ = 0;
+    BlendMode queuedBlend_ = BlendMode::Alpha;
+    TextureHandle whiteTexture_ = 0;
+};
+
+}  // namespace engine

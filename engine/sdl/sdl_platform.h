@@ -1,0 +1,54 @@
+#pragma once
+// The SDL2 backends behind the engine's platform interfaces: one software or accelerated
+// renderer, image codecs (PNG through SDL_image, JPEG through libjpeg-turbo), fonts found with
+// fontconfig, and SDL_mixer audio that falls back to silence. No SDL type leaks out of here.
+
+#include <memory>
+#include <string>
+
+#include "engine/platform.h"
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    std::string title = "Crayonbox";
+    int width = 1024, height = 576;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool accelerated = false;  // the software renderer unless asked
+    bool vsync = true;
+};
+
+// What the window did since the last poll, in engine terms.
+struct ShellInput {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyReleased, Quit, Background, Foreground, Resized };
+    Kind kind;
+    float x = 0, y = 0;  // physical pixels, origin top-left
+    int key = 0;         // engine key code (6 for Escape and the Android back key)
+    int width = 0, height = 0;
+};
+
+class SdlPlatform {
+public:
+    // A software renderer on an ARGB8888 surface of w x h pixels: no video device at all.
+    // With audio false (or no device), sound requests are quietly ignored.
+    static std::unique_ptr<SdlPlatform> createHeadless(int width, int height, bool audio);
+    // A real window; null with a message on failure.
+    static std::unique_ptr<SdlPlatform> createWindow(const WindowOptions& options, std::string& error);
+    ~SdlPlatform();
+
+    // The backends, to install with engine::installPlatform.
+    Platform platform();
+    // Drains window events (window platforms only); false when there are none.
+    bool pollInput(ShellInput& out);
+    // Seconds from a monotonic clock (the window shell's real time).
+    static double now();
+    static void sleepSeconds(double s);
+
+private:
+    SdlPlatform();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::sdl

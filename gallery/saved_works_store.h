@@ -1,0 +1,51 @@
+#pragma once
+// The saved works: numbered JPEG pictures ("1.jpg", "2.jpg", ...) and their counter "count.txt"
+// in the writable directory. Every scene that saves or shows pictures goes through here; nothing
+// is kept in memory between calls. A saved picture is never overwritten: numbers only go up, and a
+// deleted number stays a gap.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Sprite;
+}
+
+namespace store {
+
+// A rectangle of a saved picture in points from its top-left corner; past the edge the nearest
+// edge pixels repeat.
+struct Crop {
+    float x, y, width, height;
+};
+// What the gallery's thumbnails and the writers' fly-to-gallery copies show.
+inline constexpr Crop kThumbnailCrop{50, -10, 840, 480};
+// What the viewer shows.
+inline constexpr Crop kViewerCrop{20, 25, 860, 440};
+// Saving stops at this many pictures.
+inline constexpr int kMaxPictures = 10;
+
+// "%d.jpg" of the number.
+std::string pictureName(int number);
+
+// Makes sure "count.txt" holds a usable counter, repairing a missing or damaged one.
+void ensureCounter();
+// The number the next save will use (repairs the counter first when needed).
+int readCounter();
+// How many picture files load.
+int countPictures();
+
+// Draws the running scene into a 1024 x 576 picture and saves it under the counter's number
+// (never over an existing file), then moves the counter past it. Returns the number used, or 0
+// when nothing was saved (ten pictures already, or the write failed).
+int savePicture();
+
+// The pictures that load, in ascending number, each as a new sprite with the crop.
+std::vector<std::pair<int, engine::Sprite*>> listPictures(const Crop& crop);
+// Picture `number` with the crop as a new sprite, or null when it does not load.
+engine::Sprite* loadPicture(int number, const Crop& crop);
+// Removes picture `number`; the counter stays. False when the file could not be removed.
+bool deletePicture(int number);
+
+}  // namespace store
