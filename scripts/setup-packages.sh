@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs the Debian 12 packages Crayonbox needs, only those that are missing.
+# Usage: setup-packages.sh play|test   (as root, or a user who may use sudo)
+set -eu
+
+build="g++ cmake ninja-build pkg-config ccache python3 librsvg2-bin lame
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libturbojpeg0-dev
+  libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core libcli11-dev nlohmann-json3-dev"
+tests="libgtest-dev default-jdk-headless xvfb xauth xdotool"
+
+case "${1:-}" in
+  play) wanted="$build" ;;
+  test) wanted="$build $tests" ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for p in $wanted; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo"; fi
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$as_root apt-get update -q
+# shellcheck disable=SC2086
+$as_root apt-get install -y -q --no-install-recommends $missing
