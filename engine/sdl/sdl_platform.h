@@ -17,6 +17,7 @@ struct WindowOptions {
     bool resizable = true;
     bool accelerated = false;  // the software renderer unless asked
     bool vsync = true;
+    bool audio = true;         // open a sound device (the game plays on silently without one)
 };
 
 // What the window did since the last poll, in engine terms.
@@ -32,6 +33,7 @@ class SdlPlatform {
 public:
     // A software renderer on an ARGB8888 surface of w x h pixels: no video device at all.
     // With audio false (or no device), sound requests are quietly ignored.
+    // Null (with the reason in the log) when the size is unusable.
     static std::unique_ptr<SdlPlatform> createHeadless(int width, int height, bool audio);
     // A real window; null with a message on failure.
     static std::unique_ptr<SdlPlatform> createWindow(const WindowOptions& options, std::string& error);
@@ -39,11 +41,24 @@ public:
 
     // The backends, to install with engine::installPlatform.
     Platform platform();
+    // True for a window, false headless.
+    bool isWindow() const;
+    // True when a sound device (real or the dummy driver) is open.
+    bool hasSound() const;
+    // Draw calls handed to SDL so far: upright one-colour rectangles go as plain copies (cheap in
+    // software), everything else as triangle geometry.
+    struct DrawCounts {
+        std::size_t copies = 0, geometry = 0;
+    };
+    DrawCounts drawCounts() const;
     // Drains window events (window platforms only); false when there are none.
     bool pollInput(ShellInput& out);
     // Seconds from a monotonic clock (the window shell's real time).
     static double now();
     static void sleepSeconds(double s);
+    // The per-user directory for the game's own files, ending with a separator and created if
+    // missing (sdl_paths.cpp); empty when the system offers none.
+    static std::string userDataDir();
 
 private:
     SdlPlatform();

@@ -1,0 +1,263 @@
+#include "engine/sdl/sdl_graphics_device.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// Handles are unique across devices, so a handle that outlived its device (a platform recreated
+// at another size) can never name a texture of the new one.
+std::atomic<TextureHandle> nextHandle{1};
+
+// Pixel positions that differ by less than this are the same corner.
+constexpr float kSameCorner = 1e-3f;
+
+int roundToPixel(float v) { return int(std::floor(v + 0.5f)); }
+
+bool near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
+
+}  // namespace
+
+SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlGraphicsDevice::~SdlGraphicsDevice() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    for (auto& [handle, texture] : textures_) SDL_DestroyTexture(texture.texture);
+}
+
+void SdlGraphicsDevice::screenSize(int& w, int& h) const {
+    w = h = 0;
+    if (target_ == 0) {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return;
+    }
+    // While a texture is the target the output size is the texture's: ask for the screen's.
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_SetRenderTarget(renderer_, current);
+}
+
+int SdlGraphicsDevice::screenWidth() const {
+    int w, h;
+    screenSize(w, h);
+    return w;
+}
+
+int SdlGraphicsDevice::screenHeight() const {
+    int w, h;
+    screenSize(w, h);
+    return h;
+}
+
+TextureHandle SdlGraphicsDevice::add(SDL_Texture* texture, int width, int height) {
+    TextureHandle handle = nextHandle++;
+    textures_[handle] = DeviceTexture{texture, width, height};
+    return handle;
+}
+
+const SdlGraphicsDevice::DeviceTexture* SdlGraphicsDevice::find(TextureHandle handle) const {
+    auto it = textures_.find(handle);
+    return it == textures_.end() ? nullptr : &it->second;
+}
+
+TextureHandle SdlGraphicsDevice::createTexture(const Image& image) {
+    if (image.empty() || image.pixels.size() < std::size_t(image.width) * image.height * 4) return 0;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             image.width, image.height);
+    if (!texture) {
+        Log::write(LogLevel::Error, "graphics", "cannot create a %dx%d texture: %s", image.width, image.height,
+                     SDL_GetError());
+        return 0;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 ||
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
+        Log::write(LogLevel::Error, "graphics", "cannot fill a texture: %s", SDL_GetError());
+        SDL_DestroyTexture(texture);
+        return 0;
+    }
+    SDL_UnlockTexture(texture);
+    // An opaque image copied without blending costs a sixth of a blended copy.
+    SDL_SetTextureBlendMode(texture, image.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return add(texture, image.width, image.height);
+}
+
+TextureHandle SdlGraphicsDevice::createTargetTexture(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
+        Log::write(LogLevel::Error, "graphics", "cannot create a %dx%d target: %s", width, height, SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, previous);
+    return add(texture, width, height);
+}
+
+void SdlGraphicsDevice::destroyTexture(TextureHandle handle) {
+    auto it = textures_.find(handle);
+    if (it == textures_.end()) return;
+    if (target_ == handle) setTarget(0);
+    SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+}
+
+void SdlGraphicsDevice::setTarget(TextureHandle handle) {
+    const DeviceTexture* texture = handle ? find(handle) : nullptr;
+    if (handle && !texture) handle = 0;
+    SDL_SetRenderTarget(renderer_, texture ? texture->texture : nullptr);
+    target_ = handle;
+}
+
+void SdlGraphicsDevice::clear(Color4B c) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlGraphicsDevice::drawTriangles(TextureHandle handle, const Vertex* vertices, int count, BlendMode blend) {
+    const DeviceTexture* texture = find(handle);
+    if (!texture || !vertices || count < 3) return;
+    count -= count % 3;
+    SDL_BlendMode mode = blend == BlendMode::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    // Without blending, opacity would be ignored: an opaque picture fading out still has to fade.
+    if (mode == SDL_BLENDMODE_NONE &&
+        std::any_of(vertices, vertices + count, [](const Vertex& v) { return v.a != 255; }))
+        mode = SDL_BLENDMODE_BLEND;
+
+    // Upright rectangles go as plain copies (the fast path of the software renderer); the rest,
+    // in runs, as geometry.
+    int runStart = 0, i = 0;
+    while (i + 6 <= count) {
+        if (drawAsCopy(*texture, vertices + i, mode)) {
+            if (i > runStart) drawAsGeometry(*texture, vertices + runStart, i - runStart, mode);
+            i += 6;
+            runStart = i;
+        } else {
+            i += 3;
+        }
+    }
+    if (count > runStart) drawAsGeometry(*texture, vertices + runStart, count - runStart, mode);
+}
+
+bool SdlGraphicsDevice::drawAsCopy(const DeviceTexture& texture, const Vertex* v, SDL_BlendMode blend) {
+    for (int k = 1; k < 6; ++k)
+        if (v[k].r != v[0].r || v[k].g != v[0].g || v[k].b != v[0].b || v[k].a != v[0].a) return false;
+    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (int k = 1; k < 6; ++k) {
+        minX = std::min(minX, v[k].x);
+        maxX = std::max(maxX, v[k].x);
+        minY = std::min(minY, v[k].y);
+        maxY = std::max(maxY, v[k].y);
+    }
+    if (maxX - minX <= kSameCorner || maxY - minY <= kSameCorner) return false;
+
+    // Each vertex must sit on a corner; its texture coordinate must depend on that corner alone
+    // (u on the column, v on the row), which rules out rotation and shear.
+    int corner[6];
+    float u[2] = {0, 0}, t[2] = {0, 0};
+    bool uSeen[2] = {false, false}, tSeen[2] = {false, false};
+    for (int k = 0; k < 6; ++k) {
+        int cx, cy;
+        if (near(v[k].x, minX, kSameCorner)) cx = 0;
+        else if (near(v[k].x, maxX, kSameCorner)) cx = 1;
+        else return false;
+        if (near(v[k].y, minY, kSameCorner)) cy = 0;
+        else if (near(v[k].y, maxY, kSameCorner)) cy = 1;
+        else return false;
+        corner[k] = cx | (cy << 1);
+        if (!uSeen[cx]) { u[cx] = v[k].u; uSeen[cx] = true; }
+        else if (!near(u[cx], v[k].u, 1e-5f)) return false;
+        if (!tSeen[cy]) { t[cy] = v[k].v; tSeen[cy] = true; }
+        else if (!near(t[cy], v[k].v, 1e-5f)) return false;
+    }
+    // Two triangles of distinct corners that leave out opposite corners cover the rectangle once.
+    int missing[2];
+    for (int tri = 0; tri < 2; ++tri) {
+        const int* c = corner + tri * 3;
+        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) return false;
+        missing[tri] = 6 - c[0] - c[1] - c[2];
+    }
+    if ((missing[0] ^ missing[1]) != 3) return false;
+
+    int flip = SDL_FLIP_NONE;
+    if (u[0] > u[1]) { std::swap(u[0], u[1]); flip |= SDL_FLIP_HORIZONTAL; }
+    if (t[0] > t[1]) { std::swap(t[0], t[1]); flip |= SDL_FLIP_VERTICAL; }
+    if (u[0] < -1e-4f || t[0] < -1e-4f || u[1] > 1 + 1e-4f || t[1] > 1 + 1e-4f) return false;
+    SDL_Rect src{roundToPixel(u[0] * texture.width), roundToPixel(t[0] * texture.height), 0, 0};
+    src.w = roundToPixel(u[1] * texture.width) - src.x;
+    src.h = roundToPixel(t[1] * texture.height) - src.y;
+    SDL_Rect dst{roundToPixel(minX), roundToPixel(minY), 0, 0};
+    dst.w = roundToPixel(maxX) - dst.x;
+    dst.h = roundToPixel(maxY) - dst.y;
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;  // covers no pixel
+
+    // Set every time: SDL's own geometry route leaves the mods of its last quad on the texture.
+    SDL_SetTextureColorMod(texture.texture, v[0].r, v[0].g, v[0].b);
+    SDL_SetTextureAlphaMod(texture.texture, v[0].a);
+    SDL_SetTextureBlendMode(texture.texture, blend);
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopy(renderer_, texture.texture, &src, &dst);
+    else
+        SDL_RenderCopyEx(renderer_, texture.texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    ++copyCalls_;
+    return true;
+}
+
+void SdlGraphicsDevice::drawAsGeometry(const DeviceTexture& texture, const Vertex* vertices, int count,
+                                       SDL_BlendMode blend) {
+    std::vector<SDL_Vertex>& out = geometry_;
+    out.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const Vertex& v = vertices[k];
+        out[k].position = SDL_FPoint{v.x, v.y};
+        out[k].color = SDL_Color{v.r, v.g, v.b, v.a};
+        out[k].tex_coord = SDL_FPoint{v.u, v.v};
+    }
+    // The vertex colours carry tint and opacity; the texture's own mods must not multiply again.
+    SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.texture, 255);
+    SDL_SetTextureBlendMode(texture.texture, blend);
+    SDL_RenderGeometry(renderer_, texture.texture, out.data(), count, nullptr, 0);
+    ++geometryCalls_;
+}
+
+Image SdlGraphicsDevice::readPixels() {
+    Image image;
+    int w = 0, h = 0;
+    if (const DeviceTexture* target = target_ ? find(target_) : nullptr) {
+        w = target->width;
+        h = target->height;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    if (w <= 0 || h <= 0) return image;
+    image.pixels.resize(std::size_t(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), w * 4) != 0) {
+        Log::write(LogLevel::Error, "graphics", "cannot read pixels back: %s", SDL_GetError());
+        image.pixels.clear();
+        return image;
+    }
+    image.width = w;
+    image.height = h;
+    return image;
+}
+
+void SdlGraphicsDevice::present() { SDL_RenderPresent(renderer_); }
+
+}  // namespace engine::sdl

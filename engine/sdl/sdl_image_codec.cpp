@@ -1,0 +1,169 @@
+#include "engine/sdl/sdl_image_codec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/stat.h>
+#include <turbojpeg.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr std::uint8_t kPngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr std::uint8_t kJpegMagic[3] = {0xff, 0xd8, 0xff};
+
+bool startsWith(const std::uint8_t* data, std::size_t size, const std::uint8_t* magic, std::size_t n) {
+    return size >= n && std::memcmp(data, magic, n) == 0;
+}
+
+bool everyPixelOpaque(const Image& image) {
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        if (image.pixels[i] != 255) return false;
+    return true;
+}
+
+struct TurboHandle {
+    tjhandle handle;
+    explicit TurboHandle(tjhandle h) : handle(h) {}
+    ~TurboHandle() { if (handle) tjDestroy(handle); }
+    TurboHandle(const TurboHandle&) = delete;
+    TurboHandle& operator=(const TurboHandle&) = delete;
+};
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// An SDL_RWops that appends what is written to a vector (SDL has no growing memory stream).
+struct VectorStream {
+    static SDL_RWops* open(std::vector<std::uint8_t>& out) {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return nullptr;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &out;
+        rw->size = [](SDL_RWops* ops) -> Sint64 { return Sint64(buffer(ops).size()); };
+        rw->seek = [](SDL_RWops* ops, Sint64, int whence) -> Sint64 {
+            // Only telling the position is needed by the PNG writer.
+            if (whence == RW_SEEK_CUR || whence == RW_SEEK_END) return Sint64(buffer(ops).size());
+            return SDL_SetError("seek not supported");
+        };
+        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        rw->write = [](SDL_RWops* ops, const void* p, size_t size, size_t n) -> size_t {
+            auto bytes = static_cast<const std::uint8_t*>(p);
+            buffer(ops).insert(buffer(ops).end(), bytes, bytes + size * n);
+            return n;
+        };
+        rw->close = [](SDL_RWops* ops) -> int {
+            SDL_FreeRW(ops);
+            return 0;
+        };
+        return rw;
+    }
+    static std::vector<std::uint8_t>& buffer(SDL_RWops* ops) {
+        return *static_cast<std::vector<std::uint8_t>*>(ops->hidden.unknown.data1);
+    }
+};
+
+}  // namespace
+
+bool SdlImageCodec::load(const std::string& path, Image& out) {
+    out = Image{};
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size <= 0 || std::size_t(st.st_size) > kMaxFileBytes) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::vector<std::uint8_t> data(std::size_t(st.st_size));
+    std::size_t got = std::fread(data.data(), 1, data.size(), file);
+    std::fclose(file);
+    if (got != data.size()) return false;
+    return decode(data.data(), data.size(), out);
+}
+
+bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, Image& out) {
+    out = Image{};
+    if (!data) return false;
+    if (startsWith(data, size, kPngMagic, sizeof kPngMagic)) return decodePng(data, size, out);
+    if (startsWith(data, size, kJpegMagic, sizeof kJpegMagic)) return decodeJpeg(data, size, out);
+    return false;
+}
+
+bool SdlImageCodec::decodePng(const std::uint8_t* data, std::size_t size, Image& out) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw) return false;
+    SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, "PNG"));
+    if (!loaded || loaded->w <= 0 || loaded->h <= 0 || (long long)loaded->w * loaded->h > kMaxPixels) return false;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return false;
+    Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.pixels.resize(std::size_t(image.width) * image.height * 4);
+    if (SDL_LockSurface(rgba.get()) != 0) return false;
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(image.at(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
+                    std::size_t(image.width) * 4);
+    SDL_UnlockSurface(rgba.get());
+    image.opaque = everyPixelOpaque(image);
+    out = std::move(image);
+    return true;
+}
+
+bool SdlImageCodec::decodeJpeg(const std::uint8_t* data, std::size_t size, Image& out) {
+    // A fresh handle each time: after a failure a handle may be left in a bad state, and the
+    // codec may be used from more than one thread.
+    TurboHandle tj(tjInitDecompress());
+    if (!tj.handle) return false;
+    // Data that ends before the frame header leaves these untouched while reporting success.
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    if (tjDecompressHeader3(tj.handle, data, (unsigned long)size, &width, &height, &subsampling, &colourspace) != 0)
+        return false;
+    if (width <= 0 || height <= 0 || (long long)width * height > kMaxPixels) return false;
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(std::size_t(width) * height * 4);
+    // A truncated file decodes "with a warning" and a grey tail: that is a damaged picture too.
+    if (tjDecompress2(tj.handle, data, (unsigned long)size, image.pixels.data(), width, 0, height, TJPF_RGBA, 0) != 0)
+        return false;
+    image.opaque = true;
+    out = std::move(image);
+    return true;
+}
+
+bool SdlImageCodec::encodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (image.empty() || image.pixels.size() < std::size_t(image.width) * image.height * 4) return false;
+    TurboHandle tj(tjInitCompress());
+    if (!tj.handle) return false;
+    unsigned char* jpeg = nullptr;
+    unsigned long jpegSize = 0;
+    int q = quality < 1 ? 1 : quality > 100 ? 100 : quality;
+    int rc = tjCompress2(tj.handle, image.pixels.data(), image.width, 0, image.height, TJPF_RGBA, &jpeg, &jpegSize,
+                         TJSAMP_420, q, TJFLAG_ACCURATEDCT);
+    if (rc == 0 && jpeg) out.assign(jpeg, jpeg + jpegSize);
+    if (jpeg) tjFree(jpeg);
+    return rc == 0 && !out.empty();
+}
+
+bool SdlImageCodec::encodePng(const Image& image, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (image.empty() || image.pixels.size() < std::size_t(image.width) * image.height * 4) return false;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                                                          image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) return false;
+    SDL_RWops* rw = VectorStream::open(out);
+    if (!rw) return false;
+    if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0) {
+        out.clear();
+        return false;
+    }
+    return !out.empty();
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,28 @@
+#pragma once
+// PNG through SDL_image, JPEG through libjpeg-turbo. The format is told by the file's first
+// bytes, never by its name; anything damaged, truncated or oversized does not load.
+
+#include "engine/platform.h"
+
+namespace engine::sdl {
+
+class SdlImageCodec : public ImageCodec {
+public:
+    // Files larger than this are refused before they are read.
+    static constexpr std::size_t kMaxFileBytes = 32u << 20;
+    // Images with more pixels than this are refused before they are decoded.
+    static constexpr long long kMaxPixels = 8192LL * 8192LL;
+
+    bool load(const std::string& path, Image& out) override;
+    // Decodes an image held in memory, as load() does a file's content.
+    bool decode(const std::uint8_t* data, std::size_t size, Image& out);
+    // Safe to call from any thread.
+    bool encodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out) override;
+    bool encodePng(const Image& image, std::vector<std::uint8_t>& out) override;
+
+private:
+    bool decodePng(const std::uint8_t* data, std::size_t size, Image& out);
+    bool decodeJpeg(const std::uint8_t* data, std::size_t size, Image& out);
+};
+
+}  // namespace engine::sdl
