@@ -5,10 +5,9 @@
 
 #include "engine/geometry.h"
 #include "engine/ref.h"
+#include "engine/texture.h"
 
 namespace engine {
-
-class Texture;
 
 class SpriteFrame : public Ref {
 public:

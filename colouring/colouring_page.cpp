@@ -1,0 +1,204 @@
+#include "colouring/colouring_page.h"
+
+#include "app/kit/palette.h"
+#include "app/kit/scene_kit.h"
+#include "colouring/ctianse.h"
+#include "engine/actions.h"
+#include "engine/audio_player.h"
+#include "gallery/saved_works_store.h"
+
+namespace colouring {
+
+namespace {
+constexpr float kMoveSeconds = 0.5f;
+constexpr float kHomeScale = 0.5f;
+// Touches at or below this height (the palette row, save and clear) never send a picture home.
+constexpr float kSendHomeAbove = 200;
+constexpr engine::Vec2 kSaveButtonAt{850, 50};
+}  // namespace
+
+bool ColouringPage::init() {
+    if (!Layer::init()) return false;
+    for (int i = 0; i < kSpots; ++i) {
+        spots_[i].enlarged = false;
+        spots_[i].regions.clear();
+    }
+    store::ensureCounter();
+    moving_ = false;
+    kit::listen(this, false);
+    kit::addSprite(this, content_.background, {512, 288}, 0);
+    addniu();
+    addhuabi();
+    return true;
+}
+
+void ColouringPage::addniu() {
+    for (int i = 0; i < kSpots; ++i) {
+        const PictureSpec& picture = content_.pictures[i];
+        Spot& spot = spots_[i];
+        spot.home = picture.home;
+        spot.outline = engine::Sprite::create(picture.outline);
+        spot.outline->setScale(kHomeScale);
+        spot.outline->setPosition(picture.home);
+        addChild(spot.outline, 2);
+        std::vector<engine::Sprite*> made;
+        for (const RegionSpec& region : picture.regions) {
+            engine::Sprite* part = engine::Sprite::create(region.image);
+            part->setPosition(region.x, region.y);
+            spot.outline->addChild(part, -1);
+            made.push_back(part);
+        }
+        spot.regions.assign(made.begin(), made.end());
+        if (i == 0) board_ = kit::addSprite(this, "dongwujuang.png", kBoardRest, 3);
+    }
+}
+
+void ColouringPage::addhuabi() {
+    kit::addSprite(this, "huabibg.png", {412, 50}, 2);
+    for (const kit::PaletteEntry& entry : kit::kPalette) {
+        engine::Sprite* sprite = kit::addSprite(this, entry.raised, entry.position, 3);
+        sprite->setTag(entry.brush);
+        entries_[entry.brush - 1] = sprite;
+    }
+    saveButton_ = kit::addSprite(this, "baocunanniu.png", kSaveButtonAt, 3);
+    clearButton_ = kit::addSprite(this, "qingkong.png", {955, 50}, 3);
+    returnButton_ = kit::addSprite(this, "return.png", {960, 525}, 10);
+}
+
+void ColouringPage::selecthuabi() {
+    for (const kit::PaletteEntry& entry : kit::kPalette) {
+        engine::Sprite* sprite = entries_[entry.brush - 1];
+        if (!kit::hit(sprite, touchPoint_)) continue;
+        if (content_.paletteClicks) kit::playClick();
+        allhuabirecover();
+        brush_ = sprite->getTag();
+        kit::swapImage(sprite, entry.pressed);
+    }
+}
+
+void ColouringPage::allhuabirecover() {
+    for (const kit::PaletteEntry& entry : kit::kPalette) kit::swapImage(entries_[entry.brush - 1], entry.raised);
+}
+
+void ColouringPage::setcolor(engine::Sprite* region) {
+    if (auto colour = kit::brushColour(brush_)) region->setColor(*colour);
+}
+
+void ColouringPage::dongwusetzorder(engine::Node* outline) { outline->setLocalZOrder(2); }
+
+void ColouringPage::ismoveover() { moving_ = false; }
+
+int ColouringPage::enlargedSpot() const {
+    for (int i = 0; i < kSpots; ++i)
+        if (spots_[i].enlarged) return i;
+    return -1;
+}
+
+bool ColouringPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    touchPoint_ = touch->getLocation();
+    selecthuabi();
+    if (kit::hit(saveButton_, touchPoint_)) save();
+    if (kit::hit(returnButton_, touchPoint_)) {
+        kit::playClick();
+        kit::swapImage(returnButton_, "unreturn.png");
+        kit::changeScene(Ctianse::createScene());
+    }
+    if (kit::hit(clearButton_, touchPoint_)) clear();
+    for (int i = 0; i < kSpots; ++i) pictureStep(i);
+    return true;
+}
+
+void ColouringPage::pictureStep(int i) {
+    Spot& spot = spots_[i];
+    if (kit::hit(spot.outline, touchPoint_) && !moving_) {
+        kit::playClick();
+        if (enlargedSpot() < 0) enlarge(i);
+        // A touch that has just started the enlarging move never colours: moving is set by now.
+        if (spot.enlarged && enlargedSpot() == i && !moving_) colourRegionAt(i);
+    } else if (spot.enlarged && !moving_ && touchPoint_.y > kSendHomeAbove) {
+        sendHome(i);
+    }
+}
+
+void ColouringPage::enlarge(int i) {
+    Spot& spot = spots_[i];
+    spot.enlarged = true;
+    moving_ = true;
+    spot.outline->runAction(engine::Spawn::create(
+        {engine::MoveTo::create(kMoveSeconds, kEnlargedPlace), engine::ScaleTo::create(kMoveSeconds, 1.0f)}));
+    spot.outline->setLocalZOrder(4);
+    board_->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(kMoveSeconds, kEnlargedPlace), engine::CallFunc::create([this] { ismoveover(); })}));
+}
+
+void ColouringPage::sendHome(int i) {
+    Spot& spot = spots_[i];
+    spot.enlarged = false;
+    moving_ = true;
+    engine::Sprite* outline = spot.outline;
+    outline->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::MoveTo::create(kMoveSeconds, spot.home),
+                                engine::ScaleTo::create(kMoveSeconds, kHomeScale)}),
+         engine::CallFunc::create([this, outline] { dongwusetzorder(outline); })}));
+    board_->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(kMoveSeconds, kBoardRest), engine::CallFunc::create([this] { ismoveover(); })}));
+}
+
+void ColouringPage::colourRegionAt(int i) {
+    Spot& spot = spots_[i];
+    engine::Vec2 p = spot.outline->convertToNodeSpace(touchPoint_);
+    // Among the parts whose rectangles hold the point, the nearest centre wins; a tie goes to the later part.
+    engine::Sprite* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& region : spot.regions) {
+        if (!region->getBoundingBox().containsPoint(p)) continue;
+        float distance = p.distance(region->getPosition());
+        if (!best || distance <= bestDistance) {
+            best = region.get();
+            bestDistance = distance;
+        }
+    }
+    if (best) setcolor(best);
+}
+
+void ColouringPage::save() {
+    engine::AudioPlayer::instance().playEffect("zhaoxiang.mp3", false, 1.0f, 0.0f, 1.0f);
+    kit::swapImage(saveButton_, "unbaocunanniu.png");
+    int number = store::savePicture();
+    if (number == 0) return;  // ten pictures already, or the disk refused: nothing flies
+    savedPicture_ = number;
+    scheduleOnce([this](float elapsed) { callback(elapsed); }, 0.1f, "callback");
+}
+
+void ColouringPage::callback(float) {
+    engine::Sprite* copy = store::loadPicture(savedPicture_, store::kThumbnailCrop);
+    if (!copy) return;  // the picture went missing in between: nothing to show
+    copy->setPosition(512, 288);
+    copy->setRotation(-10);
+    addChild(copy, 10);
+    copy->runAction(engine::Spawn::create(
+        {engine::MoveTo::create(2.0f, kSaveButtonAt), engine::ScaleTo::create(2.0f, 0.0f)}));
+}
+
+void ColouringPage::clear() {
+    kit::playClick();
+    kit::swapImage(clearButton_, "unqingkong.png");
+    for (const Spot& spot : spots_)
+        for (engine::Node* child : spot.outline->getChildren()) child->setColor(engine::Color3B::WHITE);
+}
+
+void ColouringPage::onTouchMoved(engine::Touch*, engine::Event*) {}
+
+void ColouringPage::onTouchEnded(engine::Touch*, engine::Event*) {
+    kit::swapImage(clearButton_, "qingkong.png");
+    kit::swapImage(saveButton_, "baocunanniu.png");
+    kit::swapImage(returnButton_, "return.png");
+}
+
+void ColouringPage::onTouchCancelled(engine::Touch*, engine::Event*) {}
+
+void ColouringPage::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key == kit::kBackKey) kit::changeScene(Ctianse::createScene());
+}
+
+}  // namespace colouring

@@ -1,0 +1,67 @@
+#include "colouring/ctianse.h"
+
+#include "app/kit/scene_kit.h"
+#include "colouring/cdongwu.h"
+#include "colouring/chaiyang.h"
+#include "colouring/czhiwu.h"
+#if __has_include("menu/cselect.h")
+#include "menu/cselect.h"
+#define CRAYONBOX_HAVE_CSELECT 1
+#endif
+
+namespace {
+engine::Scene* modeSelection() {
+#ifdef CRAYONBOX_HAVE_CSELECT
+    return Cselect::createScene();
+#else
+    return nullptr;
+#endif
+}
+}  // namespace
+
+engine::Scene* Ctianse::createScene() { return kit::createScene<Ctianse>("Ctianse"); }
+
+bool Ctianse::init() {
+    if (!Layer::init()) return false;
+    kit::listen(this, false);
+    kit::addSprite(this, "tiansebg.jpg", {512, 288}, 0);
+    addkuang();
+    returnButton_ = kit::addSprite(this, "return.png", {960, 525}, 2);
+    return true;
+}
+
+void Ctianse::addkuang() {
+    animalCard_ = kit::addSprite(this, "tiansedongwu.png", {212, 288}, 1);
+    oceanCard_ = kit::addSprite(this, "tiansehaiyang.png", {512, 288}, 1);
+    plantCard_ = kit::addSprite(this, "tiansezhiwu.png", {812, 288}, 1);
+}
+
+bool Ctianse::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    engine::Vec2 at = touch->getLocation();
+    // Each test stands on its own, in this order.
+    if (kit::hit(returnButton_, at)) {
+        kit::playClick();
+        kit::changeScene(modeSelection());
+    }
+    if (kit::hit(animalCard_, at)) {
+        kit::playClick();
+        kit::changeScene(Cdongwu::createScene());
+    }
+    if (kit::hit(plantCard_, at)) {
+        kit::playClick();
+        kit::changeScene(Czhiwu::createScene());
+    }
+    if (kit::hit(oceanCard_, at)) {
+        kit::playClick();
+        kit::changeScene(Chaiyang::createScene());
+    }
+    return true;
+}
+
+void Ctianse::onTouchMoved(engine::Touch*, engine::Event*) {}
+void Ctianse::onTouchEnded(engine::Touch*, engine::Event*) {}
+void Ctianse::onTouchCancelled(engine::Touch*, engine::Event*) {}
+
+void Ctianse::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key == kit::kBackKey) kit::changeScene(modeSelection());
+}

@@ -1,0 +1,351 @@
+// A colouring page driven as a child would: touch a picture, wait for it to arrive on the board,
+// pick a colour, touch its parts; save, clear, go back.
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/kit/palette.h"
+#include "app/kit/scene_kit.h"
+#include "colouring/chaiyang.h"
+#include "colouring/cdongwu.h"
+#include "colouring/colouring_page.h"
+#include "colouring/czhiwu.h"
+#include "engine/render_texture.h"
+#include "engine/file_utils.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+using colouring::ColouringPage;
+
+// Draws a sprite's current frame alone, so two looks can be compared pixel by pixel.
+engine::Image drawFrame(engine::SpriteFrame* frame) {
+    engine::Sprite* probe = engine::Sprite::createWithSpriteFrame(frame);
+    engine::Size size = probe->getContentSize();
+    auto* target = engine::RenderTexture::create(int(std::ceil(size.width)), int(std::ceil(size.height)));
+    probe->setPosition(size.width / 2, size.height / 2);
+    target->begin();
+    target->drawNode(probe);
+    target->end();
+    return target->readPixels();
+}
+
+bool showsImage(engine::Sprite* sprite, const std::string& file) {
+    engine::Image shown = drawFrame(sprite->getSpriteFrame());
+    engine::Image expected = drawFrame(engine::Sprite::create(file)->getSpriteFrame());
+    return shown.width == expected.width && shown.height == expected.height && shown.pixels == expected.pixels;
+}
+
+// Where a region's centre is on the screen.
+engine::Vec2 onScreen(ColouringPage* page, int spot, int region) {
+    engine::Sprite* part = page->regions(spot)[region].get();
+    return page->outline(spot)->convertToWorldSpace(part->getPosition());
+}
+
+struct Page : ::testing::Test {
+    testsupport::Harness h;
+    ColouringPage* page = nullptr;
+
+    void open(engine::Scene* scene) {
+        h.start(scene);
+        page = h.layerAs<ColouringPage>();
+        ASSERT_NE(page, nullptr);
+        h.clearTrace();
+    }
+    int clicks() const { return h.count("effect", "file", "click.wav"); }
+    // Touches picture `spot` at home and lets the half-second move finish.
+    void enlarge(int spot) {
+        engine::Vec2 home = page->outline(spot)->getPosition();
+        h.tap(home.x, home.y);
+        h.wait(0.5);
+    }
+    void choose(int brush) {
+        engine::Vec2 at = page->paletteEntry(brush)->getPosition();
+        h.tap(at.x, at.y);
+    }
+};
+
+TEST_F(Page, OpensWithFivePicturesAtHalfSizeAndNothingChosen) {
+    open(Cdongwu::createScene());
+    EXPECT_EQ(h.scene()->getChildByTag(1), page);
+    const engine::Vec2 homes[] = {{130, 400}, {400, 250}, {670, 400}, {700, 220}, {370, 430}};
+    for (int spot = 0; spot < colouring::kSpots; ++spot) {
+        EXPECT_EQ(page->outline(spot)->getPosition(), homes[spot]) << spot;
+        EXPECT_FLOAT_EQ(page->outline(spot)->getScaleX(), 0.5f) << spot;
+        EXPECT_EQ(page->outline(spot)->getLocalZOrder(), 2) << spot;
+        for (const auto& region : page->regions(spot)) EXPECT_EQ(region->getColor(), engine::Color3B::WHITE);
+    }
+    EXPECT_EQ(page->board()->getPosition(), ColouringPage::kBoardRest);
+    EXPECT_EQ(page->brush(), 0);
+    EXPECT_EQ(page->enlargedSpot(), -1);
+    EXPECT_TRUE(engine::FileUtils::instance().writableFileExists("count.txt"));
+}
+
+TEST_F(Page, TouchedPictureMovesOntoTheBoardAndIgnoresTouchesOnTheWay) {
+    open(Cdongwu::createScene());
+    h.tap(400, 250);  // the lion
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_TRUE(page->isMoving());
+    EXPECT_EQ(page->enlargedSpot(), 1);
+    EXPECT_EQ(page->outline(1)->getLocalZOrder(), 4);
+    h.frames(15);
+    h.tap(page->outline(1)->getPositionX(), page->outline(1)->getPositionY());  // mid-move: nothing, no sound
+    h.tap(130, 400);
+    EXPECT_EQ(clicks(), 1);
+    h.frames(14);
+    EXPECT_TRUE(page->isMoving());
+    h.frames(1);  // 0.5 s: on the board, at full size
+    EXPECT_FALSE(page->isMoving());
+    EXPECT_EQ(page->outline(1)->getPosition(), ColouringPage::kEnlargedPlace);
+    EXPECT_FLOAT_EQ(page->outline(1)->getScaleX(), 1.0f);
+    EXPECT_EQ(page->board()->getPosition(), ColouringPage::kEnlargedPlace);
+    EXPECT_EQ(page->enlargedSpot(), 1);
+}
+
+TEST_F(Page, ATouchInTwoHomeBoxesEnlargesOnlyTheEarlierSpot) {
+    open(Cdongwu::createScene());
+    // Find a point inside the home boxes of two pictures, if the art makes them overlap.
+    for (int a = 0; a < colouring::kSpots; ++a)
+        for (int b = a + 1; b < colouring::kSpots; ++b) {
+            engine::Rect ra = page->outline(a)->getBoundingBox(), rb = page->outline(b)->getBoundingBox();
+            float x0 = std::max(ra.minX(), rb.minX()), x1 = std::min(ra.maxX(), rb.maxX());
+            float y0 = std::max(ra.minY(), rb.minY()), y1 = std::min(ra.maxY(), rb.maxY());
+            if (x0 > x1 || y0 > y1) continue;
+            h.tap((x0 + x1) / 2, (y0 + y1) / 2);
+            EXPECT_EQ(page->enlargedSpot(), a);
+            EXPECT_EQ(clicks(), 1);
+            return;
+        }
+    GTEST_SKIP() << "no two home boxes overlap with this art";
+}
+
+TEST_F(Page, ChosenColourFillsTheTouchedPartAndNothingBeforeAChoice) {
+    open(Cdongwu::createScene());
+    enlarge(0);  // the cow
+    engine::Vec2 face = onScreen(page, 0, 3);  // "niulian.png"
+    h.clearTrace();
+    h.tap(face.x, face.y);  // nothing chosen yet: click, no colour
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(page->regions(0)[3]->getColor(), engine::Color3B::WHITE);
+
+    choose(2);  // red, silent on the animal page
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(page->brush(), 2);
+    EXPECT_TRUE(showsImage(page->paletteEntry(2), "hongao.png"));
+    EXPECT_EQ(page->enlargedSpot(), 0) << "a palette touch (y <= 200) keeps the picture enlarged";
+    h.tap(face.x, face.y);
+    EXPECT_EQ(page->regions(0)[3]->getColor(), (engine::Color3B{255, 0, 0}));
+
+    choose(8);  // the eraser whitens
+    EXPECT_TRUE(showsImage(page->paletteEntry(8), "unxiangpi.png"));
+    EXPECT_TRUE(showsImage(page->paletteEntry(2), "hongtu.png"));
+    h.tap(face.x, face.y);
+    EXPECT_EQ(page->regions(0)[3]->getColor(), engine::Color3B::WHITE);
+}
+
+TEST_F(Page, EveryBrushTintsAsItsColour) {
+    open(Cdongwu::createScene());
+    enlarge(0);
+    engine::Vec2 face = onScreen(page, 0, 3);
+    const engine::Color3B expected[] = {{0, 0, 0}, {255, 0, 0}, {255, 127, 0}, {0, 255, 0},
+                                        {255, 255, 0}, {0, 0, 255}, {166, 82, 231}, {255, 255, 255}};
+    for (int brush = 1; brush <= 8; ++brush) {
+        choose(brush);
+        h.tap(face.x, face.y);
+        EXPECT_EQ(page->regions(0)[3]->getColor(), expected[brush - 1]) << "brush " << brush;
+        for (int other = 1; other <= 8; ++other) {
+            if (other == brush) continue;
+            EXPECT_FALSE(showsImage(page->paletteEntry(other), kit::kPalette[other - 1].pressed)) << brush << " " << other;
+        }
+    }
+}
+
+TEST_F(Page, StarfishCentreTouchFillsTheBodyEvenAmongCloseCentres) {
+    open(Chaiyang::createScene());
+    enlarge(2);
+    choose(6);
+    engine::Vec2 body = onScreen(page, 2, 0);  // "haixingshen.png" at (189, 168)
+    h.tap(body.x, body.y);
+    EXPECT_EQ(page->regions(2)[0]->getColor(), (engine::Color3B{0, 0, 255}));
+    EXPECT_EQ(page->regions(2)[1]->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(page->regions(2)[2]->getColor(), engine::Color3B::WHITE);
+}
+
+TEST_F(Page, SendHomeOnlyAboveThePaletteRow) {
+    open(Czhiwu::createScene());
+    enlarge(4);  // the fruit tree, home (470, 430)
+    h.tap(990, 150);  // outside, at y 150: stays
+    EXPECT_EQ(page->enlargedSpot(), 4);
+    EXPECT_FALSE(page->isMoving());
+    h.tap(990, 300);  // outside, above y 200: goes home
+    EXPECT_EQ(page->enlargedSpot(), -1);
+    EXPECT_TRUE(page->isMoving());
+    EXPECT_EQ(page->outline(4)->getLocalZOrder(), 4) << "keeps its place on top until it is home";
+    h.wait(0.5);
+    EXPECT_FALSE(page->isMoving());
+    EXPECT_EQ(page->outline(4)->getPosition(), (engine::Vec2{470, 430}));
+    EXPECT_FLOAT_EQ(page->outline(4)->getScaleX(), 0.5f);
+    EXPECT_EQ(page->outline(4)->getLocalZOrder(), 2);
+    EXPECT_EQ(page->board()->getPosition(), ColouringPage::kBoardRest);
+}
+
+TEST_F(Page, ClearWhitensEveryPartAndKeepsChoiceAndEnlargedPicture) {
+    open(Cdongwu::createScene());
+    enlarge(1);
+    choose(4);
+    for (int r = 0; r < 3; ++r) {
+        engine::Vec2 at = onScreen(page, 1, r);
+        h.tap(at.x, at.y);
+    }
+    h.clearTrace();
+    h.down(955, 50);
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_TRUE(showsImage(page->clearButton(), "unqingkong.png"));
+    h.up(955, 50);
+    EXPECT_TRUE(showsImage(page->clearButton(), "qingkong.png"));
+    for (int spot = 0; spot < colouring::kSpots; ++spot)
+        for (const auto& region : page->regions(spot)) EXPECT_EQ(region->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(page->brush(), 4);
+    EXPECT_EQ(page->enlargedSpot(), 1);
+}
+
+TEST_F(Page, PaletteClicksOnlyOnThePlantPage) {
+    struct Case { const char* name; engine::Scene* (*make)(); int clicks; };
+    const Case cases[] = {{"animals", &Cdongwu::createScene, 0},
+                          {"plants", &Czhiwu::createScene, 1},
+                          {"ocean", &Chaiyang::createScene, 0}};
+    for (const Case& c : cases) {
+        testsupport::Harness local;
+        local.start(c.make());
+        local.clearTrace();
+        local.tap(545, 50);
+        EXPECT_EQ(local.count("effect", "file", "click.wav"), c.clicks) << c.name;
+        EXPECT_EQ(local.layerAs<ColouringPage>()->brush(), 6) << c.name;
+    }
+}
+
+TEST_F(Page, SaveStoresTheScreenAsShownAndFliesACopyIntoTheButton) {
+    open(Cdongwu::createScene());
+    h.down(850, 50);
+    EXPECT_EQ(h.count("effect", "file", "zhaoxiang.mp3"), 1);
+    EXPECT_EQ(page->savedPicture(), 1);
+    EXPECT_EQ(engine::FileUtils::instance().readWritableFile("count.txt").value_or(""), "2");
+    h.frames(1);
+    engine::Image screen = h.screen();  // pressed save button, no copy yet
+    h.up(850, 50);
+    EXPECT_TRUE(showsImage(page->saveButton(), "baocunanniu.png"));
+
+    engine::Image saved;
+    ASSERT_TRUE(engine::platform().images->load(h.dataDir() + "1.jpg", saved));
+    ASSERT_EQ(saved.width, 1024);
+    ASSERT_EQ(saved.height, 576);
+    long long difference = 0;
+    for (std::size_t i = 0; i < saved.pixels.size(); i += 4)
+        for (int c = 0; c < 3; ++c) difference += std::abs(int(saved.pixels[i + c]) - int(screen.pixels[i + c]));
+    EXPECT_LT(double(difference) / (1024.0 * 576 * 3), 4.0) << "the saved picture is the screen as it looked";
+
+    std::size_t before = page->getChildren().size();
+    h.frames(5);
+    EXPECT_EQ(page->getChildren().size(), before);
+    h.frames(1);  // 0.1 s after the save
+    ASSERT_EQ(page->getChildren().size(), before + 1);
+    engine::Node* copy = nullptr;
+    for (engine::Node* child : page->getChildren())
+        if (child->getLocalZOrder() == 10 && child != page->returnButton()) copy = child;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->getRotation(), -10);
+    EXPECT_EQ(copy->getContentSize(), (engine::Size{840, 480}));
+    h.wait(2.0);
+    EXPECT_EQ(copy->getPosition(), (engine::Vec2{850, 50}));
+    EXPECT_FLOAT_EQ(copy->getScaleX(), 0.0f);
+}
+
+TEST_F(Page, WithTenPicturesSaveOnlySoundsAndLooksPressed) {
+    open(Cdongwu::createScene());
+    for (int i = 0; i < 10; ++i) {
+        h.tap(850, 50);
+        h.frames(7);
+    }
+    EXPECT_EQ(engine::FileUtils::instance().readWritableFile("count.txt").value_or(""), "11");
+    h.clearTrace();
+    std::size_t before = page->getChildren().size();
+    h.down(850, 50);
+    EXPECT_EQ(h.count("effect", "file", "zhaoxiang.mp3"), 1);
+    EXPECT_TRUE(showsImage(page->saveButton(), "unbaocunanniu.png"));
+    h.up(850, 50);
+    h.frames(10);
+    EXPECT_FALSE(engine::FileUtils::instance().writableFileExists("11.jpg"));
+    EXPECT_EQ(engine::FileUtils::instance().readWritableFile("count.txt").value_or(""), "11");
+    EXPECT_EQ(page->getChildren().size(), before);
+}
+
+TEST_F(Page, ReturnClicksAndBackIsSilentBothLeadToTheCategories) {
+    struct Case { const char* what; bool useKey; int clicks; };
+    for (Case c : {Case{"return", false, 1}, Case{"back", true, 0}}) {
+        testsupport::Harness local;
+        local.start(Chaiyang::createScene());
+        local.clearTrace();
+        if (c.useKey) local.back();
+        else local.tap(960, 525);
+        local.frames(1);
+        EXPECT_EQ(local.sceneName(), "Ctianse") << c.what;
+        EXPECT_EQ(local.count("effect", "file", "click.wav"), c.clicks) << c.what;
+    }
+}
+
+TEST_F(Page, OtherKeysDoNothing) {
+    open(Czhiwu::createScene());
+    h.key(7);
+    h.frames(1);
+    EXPECT_EQ(h.sceneName(), "Czhiwu");
+}
+
+// A page of one picture with overlapping parts, to pin the nearest-centre rule down exactly:
+// two 40 x 40 dots whose centres are 10 pixels apart.
+const colouring::PageContent kTwoDots = {
+    "dongwubg.jpg",
+    {
+        {"zhi.png", {512, 340}, {{"xiangpidian.png", 100, 100}, {"xiangpidian.png", 110, 100}}},
+        {"zhi.png", {-2000, 0}, {}},
+        {"zhi.png", {-2000, 0}, {}},
+        {"zhi.png", {-2000, 0}, {}},
+        {"zhi.png", {-2000, 0}, {}},
+    },
+    false,
+};
+
+class TwoDotPage : public ColouringPage {
+public:
+    TwoDotPage() : ColouringPage(kTwoDots) {}
+};
+
+TEST(RegionHitTest, NearestCentreWinsAndATieGoesToTheLaterPart) {
+    struct Case { float x; int filled; const char* why; };
+    const Case cases[] = {
+        {103, 0, "nearer the first centre"},
+        {105, 1, "exactly between: the later part"},
+        {108, 1, "nearer the second centre"},
+        {82, 0, "only the first rectangle reaches"},
+        {130, 1, "on the second rectangle's right edge"},
+        {131, -1, "outside both"},
+    };
+    for (const Case& c : cases) {
+        testsupport::Harness h;
+        h.start(kit::createScene<TwoDotPage>("TwoDotPage", 1));
+        auto* page = h.layerAs<ColouringPage>();
+        ASSERT_NE(page, nullptr);
+        h.tap(512, 340);  // enlarge the only picture
+        h.wait(0.5);
+        h.tap(185, 48);   // red
+        engine::Vec2 at = page->outline(0)->convertToWorldSpace({c.x, 100});
+        h.tap(at.x, at.y);
+        for (int r = 0; r < 2; ++r) {
+            bool red = page->regions(0)[r]->getColor() == engine::Color3B{255, 0, 0};
+            EXPECT_EQ(red, r == c.filled) << c.why << ": part " << r;
+        }
+    }
+}
+
+}  // namespace
