@@ -13,7 +13,7 @@ import struct
 import sys
 from xml.sax.saxutils import escape
 
-SHEET_WIDTH = 2200
+SHEET_WIDTH = int(os.environ.get("SHEET_WIDTH", "2200"))
 CELL_PAD = 14
 LABEL_H = 34
 MAX_SHOWN = 420  # largest side of a shown image
@@ -64,7 +64,7 @@ def main():
     row_h = 0
     for cell in cells:
         name, data, mime, w, h, scale = cell
-        cw = max(int(w * scale), 150)
+        cw = max(int(w * scale), 196)
         ch = int(h * scale) + LABEL_H
         if x + cw + CELL_PAD > SHEET_WIDTH:
             x = CELL_PAD

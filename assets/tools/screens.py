@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Writes the review mock-ups: each screen of the game put together from the
+built images at the places the game puts them, so a reviewer sees the art in
+its layout (a button that hides a picture's best part, a hint that does not
+fit its frame) without running the game.
+
+Positions are the game's: centres in a 1024 x 576 space whose origin is the
+bottom-left corner. Only what is known without playing is shown; the
+gallery gets three empty frames, the doodle its chooser opened.
+"""
+
+import argparse
+import base64
+import os
+import sys
+
+from contact_sheet import image_size
+
+W, H = 1024, 576
+PALETTE = ["heiao", "hongtu", "chengtu", "lvtu", "huangtu", "lantu", "zitu", "xiangpi"]
+
+
+def palette(first_x=95):
+    items = []
+    for i, name in enumerate(PALETTE):
+        items.append((name + ".png", first_x + 90 * i, 48 if i == 1 else 50))
+    return items
+
+
+def gallery_frames(count, width=200):
+    return [("jietubg.png", 50 * k + (2 * k - 1) * width / 2, 288) for k in range(1, count + 1)]
+
+
+# Each screen: a title and a list of (image, x, y[, anchor x, anchor y]).
+SCREENS = [
+    ("title", [("mainbg.png", 512, 288), ("laba.png", 70, 510), ("music_off.png", 70 + 25, 510 + 25),
+               ("help.png", 930, 510), ("play.png", 500, 258), ("xiong.png", 690, -20, 0.6, 0.0)]),
+    ("mode selection", [("selectbg.jpg", 512, 288), ("tuya.png", 212, 288), ("tianse.png", 512, 288),
+                        ("baocun.png", 812, 288), ("clicktong.png", 512, 288), ("return.png", 960, 525)]),
+    ("help page 1", [("help_1.png", 512, 288), ("help_liang.png", 362, 34), ("help_mie.png", 562, 34),
+                     ("help_mie.png", 762, 34), ("help_canclebg.png", 967, 516), ("help_cancle.png", 977, 530)]),
+    ("help page 2", [("help_2.png", 512, 288), ("help_mie.png", 362, 34), ("help_liang.png", 562, 34),
+                     ("help_mie.png", 762, 34), ("help_canclebg.png", 967, 516), ("help_cancle.png", 977, 530)]),
+    ("help page 3", [("help_3.png", 512, 288), ("help_mie.png", 362, 34), ("help_mie.png", 562, 34),
+                     ("help_liang.png", 762, 34), ("help_canclebg.png", 967, 516), ("help_cancle.png", 977, 530)]),
+    ("gallery", [("baocunbg.jpg", 512, 288), ("return.png", 960, 525)] + gallery_frames(3)),
+    ("empty gallery", [("baocunbg.jpg", 512, 288), ("return.png", 960, 525), ("baocuntishi.png", 512, 288)]),
+    ("viewer", [("baocuncibg.jpg", 512, 288), ("zhi.png", 480, 288), ("qingkong.png", 970, 288),
+                ("return.png", 960, 525)]),
+    ("doodle", [("tuyabg1.jpg", 512, 288), ("zhi.png", 462, 328), ("zhizhen.png", 960, 338),
+                ("bianniu.png", 958, 338), ("huabibg.png", 412, 50)] + palette() +
+               [("unhuanbg.png", 850, 50), ("baocunanniu.png", 955, 50), ("qingkong.png", 955, 145),
+                ("return.png", 960, 525), ("beijingkuang.png", 595, 50), ("beijingtiao.png", 595, 50),
+                ("tuyabeijing1.png", 454, 46), ("tuyabeijing2.png", 549, 46), ("tuyabeijing3.png", 643, 46),
+                ("tuyabeijing4.png", 737, 46)]),
+    ("doodle, night", [("tuyabg3.jpg", 512, 288), ("zhi.png", 462, 328), ("zhizhen.png", 960, 338),
+                       ("bianniu.png", 958, 338), ("huabibg.png", 412, 50)] + palette() +
+                      [("huanbg.png", 850, 50), ("baocunanniu.png", 955, 50), ("qingkong.png", 955, 145),
+                       ("return.png", 960, 525)]),
+    ("colouring categories", [("tiansebg.jpg", 512, 288), ("tiansedongwu.png", 212, 288),
+                              ("tiansehaiyang.png", 512, 288), ("tiansezhiwu.png", 812, 288),
+                              ("return.png", 960, 525)]),
+    ("animal page, board out", [("dongwubg.jpg", 512, 288), ("dongwujuang.png", 512, 340),
+                                ("huabibg.png", 412, 50)] + palette() +
+                               [("baocunanniu.png", 850, 50), ("qingkong.png", 955, 50), ("return.png", 960, 525)]),
+    ("plant and ocean page", [("zhiwubg.jpg", 512, 288), ("huabibg.png", 412, 50)] + palette() +
+                             [("baocunanniu.png", 850, 50), ("qingkong.png", 955, 50), ("return.png", 960, 525)]),
+]
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--asset-dir", required=True)
+    ap.add_argument("--out", required=True, help="SVG to write")
+    args = ap.parse_args()
+
+    columns = 2
+    scale = 0.5
+    cell_w, cell_h = W * scale + 20, H * scale + 44
+    rows = (len(SCREENS) + columns - 1) // columns
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+           f'width="{columns * cell_w + 20}" height="{rows * cell_h + 20}">',
+           f'<rect width="100%" height="100%" fill="#5a5066"/>']
+    cache = {}
+    for index, (title, items) in enumerate(SCREENS):
+        ox = 20 + (index % columns) * cell_w
+        oy = 20 + (index // columns) * cell_h
+        out.append(f'<g transform="translate({ox} {oy}) scale({scale})">')
+        out.append(f'<clipPath id="screen{index}"><rect width="{W}" height="{H}"/></clipPath>')
+        out.append(f'<g clip-path="url(#screen{index})"><rect width="{W}" height="{H}" fill="#000"/>')
+        for item in items:
+            name, x, y = item[:3]
+            ax, ay = (item[3], item[4]) if len(item) == 5 else (0.5, 0.5)
+            if name not in cache:
+                try:
+                    with open(os.path.join(args.asset_dir, name), "rb") as f:
+                        data = f.read()
+                    w, h = image_size(data, name)
+                except (OSError, ValueError) as e:
+                    print(f"screens: {e}", file=sys.stderr)
+                    return 1
+                mime = "image/jpeg" if name.endswith(".jpg") else "image/png"
+                cache[name] = (f"data:{mime};base64," + base64.b64encode(data).decode("ascii"), w, h)
+            uri, w, h = cache[name]
+            left = x - ax * w
+            top = H - (y + (1 - ay) * h)
+            out.append(f'<image x="{left}" y="{top}" width="{w}" height="{h}" xlink:href="{uri}"/>')
+        out.append("</g></g>")
+        out.append(f'<text x="{ox + W * scale / 2}" y="{oy + H * scale + 26}" font-family="DejaVu Sans" '
+                   f'font-size="18" fill="#ffffff" text-anchor="middle">{title}</text>')
+    out.append("</svg>")
+    tmp = args.out + ".part"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write("\n".join(out))
+    os.replace(tmp, args.out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
