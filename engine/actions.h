@@ -36,12 +36,15 @@ public:
     bool isDone() const override;
     // Sets the state at fraction t of the duration (1 = the exact end value).
     virtual void update(float t) = 0;
+    // Advances by dt seconds; once the action is done, returns the time left over past its end
+    // (>= 0, for the next action of a sequence or repeat), and a negative number while it runs.
+    virtual double advance(double dt);
 
 protected:
     explicit FiniteTimeAction(float duration) : duration_(duration) {}
     float duration_;
     double elapsed_ = 0;
-    bool firstStep_ = true;
+    bool done_ = false;
 };
 
 class MoveTo : public FiniteTimeAction {
@@ -126,7 +129,6 @@ public:
 private:
     explicit CallFunc(std::function<void()> fn) : FiniteTimeAction(0), fn_(std::move(fn)) {}
     std::function<void()> fn_;
-    bool called_ = false;
 };
 
 // Runs actions one after another; time left over by one carries into the next.
@@ -137,6 +139,7 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     void update(float t) override;
+    double advance(double dt) override;
     void stop() override;
 private:
     explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> a);
@@ -152,6 +155,7 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     void update(float t) override;
+    double advance(double dt) override;
     void stop() override;
 private:
     explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> a);
@@ -165,6 +169,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+    void stop() override;
 private:
     explicit RepeatForever(FiniteTimeAction* a) : inner_(a) {}
     RefPtr<FiniteTimeAction> inner_;
@@ -182,7 +187,11 @@ public:
     void clear();
 private:
     struct Entry { RefPtr<Action> action; Node* target; bool removed; };
+    void purge();
     std::vector<Entry> entries_;
+    // Actions started while update() runs wait here for the next frame.
+    std::vector<Entry> pending_;
+    bool updating_ = false;
 };
 
 }  // namespace engine

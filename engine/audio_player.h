@@ -2,6 +2,7 @@
 // Background music and sound effects by asset name. Without a sound device everything is a quiet
 // no-op; requests are traced either way.
 
+#include <set>
 #include <string>
 
 namespace engine {
@@ -16,9 +17,15 @@ public:
                     float gain = 1.0f);
     // Silences the device (the --mute option) while still tracing requests.
     void setMuted(bool muted) { muted_ = muted; }
+    bool isMuted() const { return muted_; }
+    // Forgets which missing sounds were already reported (a new run, in tests).
+    void forgetReportedSounds() { reported_.clear(); }
 
 private:
+    // Logs "missing sound: <name>" once per file, when the device failed because the file is not there.
+    void reportIfMissing(const std::string& file, const std::string& path);
     bool muted_ = false;
+    std::set<std::string> reported_;
 };
 
 }  // namespace engine

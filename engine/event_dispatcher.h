@@ -36,6 +36,8 @@ private:
     KeyListener() = default;
 };
 
+// Delivers the shells' touches and keys. A listener removed while an event is being delivered
+// hears nothing more (its node may be gone); one added then hears from the next event on.
 class EventDispatcher {
 public:
     void addListener(TouchListener* listener, Node* node);
@@ -53,14 +55,29 @@ public:
     std::size_t listenerCount() const;
 
 private:
-    // members chosen by the implementation
-    struct Bound { RefPtr<Ref> listener; Node* node; bool touch; bool removed; };
+    struct Bound {
+        RefPtr<Ref> listener;
+        Node* node;
+        bool touch;
+        bool removed;
+        std::uint64_t order;  // registration order, for listeners of one node
+    };
+    // Live listeners of one kind whose nodes are in the running scene, topmost node first.
+    std::vector<std::size_t> byPriority(bool touch) const;
+    bool stillBound(const Ref* listener) const;
+    void beginDispatch() { ++dispatching_; }
+    void endDispatch();
+    void purge();
+
     std::vector<Bound> listeners_;
+    // Listeners added while dispatching wait here until the dispatch is over.
+    std::vector<Bound> pending_;
     Touch touch_;
-    std::vector<Ref*> claimers_;
+    std::vector<RefPtr<TouchListener>> claimers_;
     bool touchActive_ = false;
     int dispatching_ = 0;
     int nextTouchId_ = 0;
+    std::uint64_t nextOrder_ = 0;
 };
 
 }  // namespace engine

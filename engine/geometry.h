@@ -9,10 +9,10 @@ namespace engine {
 struct Vec2 {
     float x = 0, y = 0;
     Vec2() = default;
-    Vec2(float x_, float y_) : x(x_), y(y_) {}
-    Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-    Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-    Vec2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     bool operator==(const Vec2&) const = default;
     // Euclidean distance to another point.
     float distance(Vec2 o) const;
@@ -22,7 +22,7 @@ struct Vec2 {
 struct Size {
     float width = 0, height = 0;
     Size() = default;
-    Size(float w, float h) : width(w), height(h) {}
+    constexpr Size(float w, float h) : width(w), height(h) {}
     bool operator==(const Size&) const = default;
 };
 
@@ -30,7 +30,7 @@ struct Rect {
     Vec2 origin;  // bottom-left corner in node space; top-left when used as an image rectangle
     Size size;
     Rect() = default;
-    Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
     float minX() const { return origin.x; }
     float maxX() const { return origin.x + size.width; }
     float minY() const { return origin.y; }

@@ -112,6 +112,11 @@ protected:
     void sortChildren();
 
 private:
+    friend class EventDispatcher;  // walks the running scene in drawing order
+    friend class Director;         // cleans up a scene that leaves
+    // Stops this subtree's actions, timers and listeners for good (it left the scene).
+    void cleanup();
+
     Vec2 position_{0, 0};
     Vec2 anchor_{0, 0};
     Size size_{0, 0};

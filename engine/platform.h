@@ -92,7 +92,11 @@ struct Platform {
     AudioDevice* audio = nullptr;
 };
 
+// Installs the backends; textures made on earlier backends are then never handed to the new ones.
 void installPlatform(const Platform& platform);
+// The installed backends (members may be null: no graphics in pure-logic tests, no sound device).
 const Platform& platform();
+// Counts installPlatform calls, so that a texture knows whether its device is still the installed one.
+std::uint64_t platformGeneration();
 
 }  // namespace engine

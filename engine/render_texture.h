@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/platform.h"
 #include "engine/sprite.h"
 
 namespace engine {
@@ -29,11 +30,19 @@ public:
     // The pixels, top-down (tests and screenshots).
     Image readPixels();
 
+    // Declares that the picture always holds an opaque background (the doodle's canvas), so it
+    // is shown without blending: faster, and its alpha stays out of the screen's colours.
+    void setOpaque(bool opaque);
+
+    // Shows the picture, except while it is itself being drawn into.
+    void draw(Renderer& renderer, const Affine& nodeToWorld) override;
+
 protected:
     RenderTexture() = default;
     ~RenderTexture() override;
 
 private:
+    TextureHandle handle() const;
     int pixelW_ = 0, pixelH_ = 0;
     bool drawing_ = false;
 };

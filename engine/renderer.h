@@ -14,6 +14,10 @@ class Texture;
 class Renderer {
 public:
     explicit Renderer(GraphicsDevice& device);
+    // Frees the renderer's own white texture (when its device is still the installed one).
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     // Starts drawing onto a target of pixelW x pixelH pixels showing a design area of
     // designW x designH points (the screen, or a render texture).
@@ -35,17 +39,23 @@ public:
     void resetSubmissions() { submissions_ = 0; }
 
     GraphicsDevice& device() { return device_; }
+    // True while a target is begun (drawing goes somewhere).
+    bool hasTarget() const { return !targets_.empty(); }
 
 private:
+    void queue(TextureHandle texture, BlendMode blend, const Rect& rect, float u0, float v0, float u1, float v1,
+               const Affine& toWorld, Color4B colour);
+    TextureHandle whiteTexture();
+
     GraphicsDevice& device_;
     std::size_t submissions_ = 0;
-    // implementation detail members are added by the implementation
     struct TargetState { TextureHandle target; int pw, ph; float dw, dh; };
     std::vector<TargetState> targets_;
     std::vector<Vertex> queued_;
     TextureHandle queuedTexture_ = 0;
     BlendMode queuedBlend_ = BlendMode::Alpha;
     TextureHandle whiteTexture_ = 0;
+    std::uint64_t generation_ = 0;  // platformGeneration() when the white texture was made
 };
 
 }  // namespace engine

@@ -30,11 +30,17 @@ private:
         Node* owner;
         std::string key;
         std::function<void(float)> fn;
-        double remaining;  // one-shot: seconds left; < 0 means every frame
+        double delay;    // one-shot: seconds to wait
+        double elapsed;  // seconds counted so far
         bool once;
         bool removed;
     };
+    void add(Timer timer);
+    void purge();
     std::vector<Timer> timers_;
+    // Timers scheduled while update() runs wait here for the next update.
+    std::vector<Timer> pending_;
+    bool updating_ = false;
 };
 
 }  // namespace engine

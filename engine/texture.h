@@ -19,13 +19,16 @@ public:
     // Opaque images (every JPEG) are drawn without blending, which is much cheaper.
     bool isOpaque() const { return opaque_; }
     Size size() const { return Size(float(w_), float(h_)); }
+    // Marks the picture as fully opaque or not (a render texture that always holds an opaque background).
+    void setOpaque(bool opaque) { opaque_ = opaque; }
 
 private:
-    Texture(TextureHandle h, int w, int ht, bool opaque) : handle_(h), w_(w), h_(ht), opaque_(opaque) {}
+    Texture(TextureHandle h, int w, int ht, bool opaque);
     ~Texture() override;
     TextureHandle handle_;
     int w_, h_;
     bool opaque_;
+    std::uint64_t generation_;  // the platform the handle belongs to
 };
 
 }  // namespace engine

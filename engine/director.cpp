@@ -1,0 +1,150 @@
+#include "engine/director.h"
+
+#include <memory>
+
+#include "engine/audio_player.h"
+#include "engine/preferences.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/texture_cache.h"
+#include "engine/trace.h"
+
+namespace engine {
+
+namespace {
+
+// Stands in for the graphics device in pure-logic runs: render textures and drawing still work
+// as calls (and count their submissions), with no pixels anywhere.
+class NullGraphicsDevice : public GraphicsDevice {
+public:
+    int screenWidth() const override { return 0; }
+    int screenHeight() const override { return 0; }
+    TextureHandle createTexture(const Image&) override { return ++last_; }
+    TextureHandle createTargetTexture(int, int) override { return ++last_; }
+    void destroyTexture(TextureHandle) override {}
+    void setTarget(TextureHandle) override {}
+    void clear(Color4B) override {}
+    void drawTriangles(TextureHandle, const Vertex*, int, BlendMode) override {}
+    Image readPixels() override { return {}; }
+    void present() override {}
+
+private:
+    TextureHandle last_ = 0;
+};
+
+NullGraphicsDevice& nullDevice() {
+    static auto* device = new NullGraphicsDevice();
+    return *device;
+}
+
+std::unique_ptr<Renderer>& rendererSlot() {
+    static auto* slot = new std::unique_ptr<Renderer>();
+    return *slot;
+}
+
+}  // namespace
+
+Director& Director::instance() {
+    // Never destroyed, so that nodes released late at exit still find it.
+    static auto* director = new Director();
+    return *director;
+}
+
+void Director::setView(View* view) { view_ = view; }
+
+void Director::runFirstScene(Scene* scene) { next_ = scene; }
+
+void Director::replaceScene(Scene* scene) { next_ = scene; }
+
+Renderer& Director::renderer() {
+    GraphicsDevice* device = platform().graphics;
+    if (!device) device = &nullDevice();
+    auto& slot = rendererSlot();
+    if (!slot || &slot->device() != device) slot = std::make_unique<Renderer>(*device);
+    return *slot;
+}
+
+void Director::frame(float dt) {
+    if (!animating_ || ended_) return;
+    ++frames_;
+    time_ += dt;
+
+    if (endRequested_) {
+        Trace::instance().emit("end");
+        if (running_) {
+            running_->onExit();
+            running_->cleanup();
+        }
+        running_.reset();
+        next_.reset();
+        scheduler_.clear();
+        actions_.clear();
+        events_.clear();
+        ended_ = true;
+        AutoreleasePool::current().drain();
+        return;
+    }
+
+    if (next_) {
+        RefPtr<Scene> old = std::move(running_);
+        if (old) {
+            old->onExit();
+            old->cleanup();
+        }
+        running_ = std::move(next_);
+        next_.reset();
+        running_->onEnter();
+        Trace::instance().emit("scene", {{"name", running_->getName()}});
+        // `old` goes here, and with it the old scene's children (unless something else holds them).
+    }
+
+    scheduler_.update(dt);
+    actions_.update(dt);
+
+    if (GraphicsDevice* device = platform().graphics) {
+        Renderer& r = renderer();
+        int width = view_ ? view_->screenWidth() : 0, height = view_ ? view_->screenHeight() : 0;
+        if (width <= 0 || height <= 0) {
+            width = device->screenWidth();
+            height = device->screenHeight();
+        }
+        const Size design = view_ ? view_->getDesignSize() : Size(1024, 576);
+        r.beginTarget(0, width, height, design.width, design.height);
+        device->clear(Color4B{0, 0, 0, 255});
+        if (running_) running_->visit(r, Affine::identity());
+        r.endTarget();
+        device->present();
+    }
+
+    AutoreleasePool::current().drain();
+}
+
+void Director::reset() {
+    if (running_) {
+        if (running_->isRunning()) running_->onExit();
+        running_->cleanup();
+    }
+    running_.reset();
+    next_.reset();
+    scheduler_.clear();
+    actions_.clear();
+    events_.clear();
+    AutoreleasePool::current().drain();
+    // Whatever the drain freed may have queued more (a node's children are released with it).
+    AutoreleasePool::current().drain();
+    TextureCache::instance().reset();
+    SpriteFrameCache::instance().removeAllSpriteFrames();
+    rendererSlot().reset();
+    Preferences::instance().reload();
+    AudioPlayer::instance().forgetReportedSounds();
+    view_.reset();
+    projection_ = Projection::TwoD;
+    stats_ = false;
+    interval_ = 1.0 / 60;
+    animating_ = true;
+    endRequested_ = ended_ = false;
+    frames_ = 0;
+    time_ = 0;
+}
+
+}  // namespace engine

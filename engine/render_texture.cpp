@@ -1,0 +1,115 @@
+#include "engine/render_texture.h"
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/texture.h"
+#include "engine/trace.h"
+
+namespace engine {
+
+namespace {
+// The quality of every saved picture.
+constexpr int kJpegQuality = 90;
+}  // namespace
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    auto* rt = new RenderTexture();
+    rt->pixelW_ = std::max(0, width);
+    rt->pixelH_ = std::max(0, height);
+    SpriteFrame* frame = nullptr;
+    if (rt->pixelW_ > 0 && rt->pixelH_ > 0) {
+        GraphicsDevice& device = Director::instance().renderer().device();
+        if (TextureHandle handle = device.createTargetTexture(rt->pixelW_, rt->pixelH_))
+            frame = SpriteFrame::createWithTexture(Texture::create(handle, rt->pixelW_, rt->pixelH_, false));
+        else
+            Log::write(LogLevel::Error, "engine", "cannot make a %dx%d render texture", width, height);
+    }
+    rt->initWithFrame(frame);
+    rt->autorelease();
+    return rt;
+}
+
+RenderTexture::~RenderTexture() {
+    if (drawing_) end();
+}
+
+TextureHandle RenderTexture::handle() const {
+    SpriteFrame* frame = getSpriteFrame();
+    return frame && frame->texture() ? frame->texture()->handle() : 0;
+}
+
+void RenderTexture::begin() {
+    if (drawing_ || !handle()) return;
+    Director::instance().renderer().beginTarget(handle(), pixelW_, pixelH_, float(pixelW_), float(pixelH_));
+    drawing_ = true;
+}
+
+void RenderTexture::end() {
+    if (!drawing_) return;
+    drawing_ = false;
+    Director::instance().renderer().endTarget();
+}
+
+void RenderTexture::clear(Color4B colour) {
+    if (!handle()) return;
+    Renderer& renderer = Director::instance().renderer();
+    if (drawing_) {
+        renderer.flush();  // what was drawn before the clear goes first
+        renderer.device().clear(colour);
+        return;
+    }
+    begin();
+    renderer.device().clear(colour);
+    end();
+}
+
+void RenderTexture::drawNode(Node* node) {
+    if (!node) return;
+    const bool wasDrawing = drawing_;
+    if (!wasDrawing) begin();
+    if (drawing_) node->visit(Director::instance().renderer(), Affine::identity());
+    if (!wasDrawing) end();
+}
+
+void RenderTexture::drawRunningScene() { drawNode(Director::instance().getRunningScene()); }
+
+Image RenderTexture::readPixels() {
+    if (!handle()) return {};
+    Renderer& renderer = Director::instance().renderer();
+    if (drawing_) {
+        renderer.flush();
+        return renderer.device().readPixels();
+    }
+    begin();
+    Image image = renderer.device().readPixels();
+    end();
+    return image;
+}
+
+bool RenderTexture::saveToFile(const std::string& name) {
+    Image image = readPixels();
+    ImageCodec* codec = platform().images;
+    std::vector<std::uint8_t> jpeg;
+    if (image.empty() || !codec || !codec->encodeJpeg(image, kJpegQuality, jpeg) || jpeg.empty()) {
+        Log::write(LogLevel::Warning, "engine", "cannot encode %s", name.c_str());
+        Trace::instance().emit("file", {{"op", std::string("write")}, {"name", name}, {"ok", false}});
+        return false;
+    }
+    return FileUtils::instance().writeFileAtomically(name, jpeg.data(), jpeg.size());
+}
+
+void RenderTexture::setOpaque(bool opaque) {
+    if (SpriteFrame* frame = getSpriteFrame())
+        if (Texture* texture = frame->texture()) texture->setOpaque(opaque);
+}
+
+void RenderTexture::draw(Renderer& renderer, const Affine& nodeToWorld) {
+    // Drawing a picture into itself has no meaning (and no defined result on any device).
+    if (drawing_) return;
+    Sprite::draw(renderer, nodeToWorld);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/renderer.h"
+
+#include "engine/texture.h"
+
+namespace engine {
+
+Renderer::Renderer(GraphicsDevice& device) : device_(device) {}
+
+Renderer::~Renderer() {
+    if (whiteTexture_ && generation_ == platformGeneration() && platform().graphics == &device_)
+        device_.destroyTexture(whiteTexture_);
+}
+
+void Renderer::beginTarget(TextureHandle target, int pixelW, int pixelH, float designW, float designH) {
+    flush();
+    targets_.push_back({target, pixelW, pixelH, designW, designH});
+    device_.setTarget(target);
+}
+
+void Renderer::endTarget() {
+    flush();
+    if (!targets_.empty()) targets_.pop_back();
+    // Between frames the screen is the device's target again.
+    device_.setTarget(targets_.empty() ? 0 : targets_.back().target);
+}
+
+void Renderer::drawQuad(Texture* texture, const Rect& rect, float u0, float v0, float u1, float v1,
+                        const Affine& toWorld, Color3B tint, std::uint8_t opacity) {
+    if (!texture || !texture->handle() || opacity == 0) return;
+    // An opaque picture shown fully opaque needs no blending, which is several times cheaper.
+    const BlendMode blend = texture->isOpaque() && opacity == 255 ? BlendMode::None : BlendMode::Alpha;
+    queue(texture->handle(), blend, rect, u0, v0, u1, v1, toWorld, Color4B{tint.r, tint.g, tint.b, opacity});
+}
+
+void Renderer::drawSolid(const Rect& rect, const Affine& toWorld, Color4B colour) {
+    if (colour.a == 0) return;
+    const TextureHandle white = whiteTexture();
+    if (!white) return;
+    queue(white, colour.a == 255 ? BlendMode::None : BlendMode::Alpha, rect, 0, 0, 1, 1, toWorld, colour);
+}
+
+void Renderer::queue(TextureHandle texture, BlendMode blend, const Rect& rect, float u0, float v0, float u1,
+                     float v1, const Affine& toWorld, Color4B colour) {
+    if (targets_.empty()) return;
+    const TargetState& target = targets_.back();
+    if (target.dw <= 0 || target.dh <= 0) return;
+    if (!queued_.empty() && (texture != queuedTexture_ || blend != queuedBlend_)) flush();
+    queuedTexture_ = texture;
+    queuedBlend_ = blend;
+    // Design space is y-up from the bottom-left; target pixels are y-down from the top-left.
+    // x and y scale independently (the stretch policy).
+    const double sx = double(target.pw) / target.dw, sy = double(target.ph) / target.dh;
+    auto corner = [&](float x, float y, float u, float v) {
+        const Vec2 w = toWorld.apply({x, y});
+        return Vertex{float(w.x * sx), float(target.ph - w.y * sy), u, v, colour.r, colour.g, colour.b, colour.a};
+    };
+    // The rectangle's bottom edge shows the image's bottom row (v1), its top edge the top row (v0).
+    const Vertex bl = corner(rect.minX(), rect.minY(), u0, v1);
+    const Vertex br = corner(rect.maxX(), rect.minY(), u1, v1);
+    const Vertex tr = corner(rect.maxX(), rect.maxY(), u1, v0);
+    const Vertex tl = corner(rect.minX(), rect.maxY(), u0, v0);
+    queued_.insert(queued_.end(), {tl, tr, bl, bl, tr, br});
+}
+
+void Renderer::flush() {
+    if (queued_.empty()) return;
+    device_.drawTriangles(queuedTexture_, queued_.data(), int(queued_.size()), queuedBlend_);
+    ++submissions_;
+    queued_.clear();
+}
+
+TextureHandle Renderer::whiteTexture() {
+    if (!whiteTexture_) {
+        // A small uniform image, so that any sampling of it is white.
+        Image white;
+        white.width = white.height = 4;
+        white.pixels.assign(4 * 4 * 4, 255);
+        white.opaque = true;
+        whiteTexture_ = device_.createTexture(white);
+        generation_ = platformGeneration();
+    }
+    return whiteTexture_;
+}
+
+}  // namespace engine
