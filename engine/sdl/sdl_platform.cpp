@@ -266,6 +266,8 @@ Platform SdlPlatform::platform() {
 
 bool SdlPlatform::isWindow() const { return impl_->window != nullptr; }
 
+std::uint32_t SdlPlatform::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+
 bool SdlPlatform::hasSound() const { return impl_->audio && impl_->audio->isOpen(); }
 
 SdlPlatform::DrawCounts SdlPlatform::drawCounts() const {

@@ -3,6 +3,7 @@
 // renderer, image codecs (PNG through SDL_image, JPEG through libjpeg-turbo), fonts found with
 // fontconfig, and SDL_mixer audio that falls back to silence. No SDL type leaks out of here.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,8 @@ public:
     Platform platform();
     // True for a window, false headless.
     bool isWindow() const;
+    // The window's id among the process's windows (0 headless), for tests that post window events.
+    std::uint32_t windowId() const;
     // True when a sound device (real or the dummy driver) is open.
     bool hasSound() const;
     // Draw calls handed to SDL so far: upright one-colour rectangles go as plain copies (cheap in

@@ -1,0 +1,197 @@
+// The window shell's input, on SDL's dummy video driver (no display needed): SDL events in,
+// engine touches, keys and app events out. This test alone speaks SDL, to make the events.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "engine/sdl/sdl_platform.h"
+
+namespace {
+
+using engine::sdl::ShellInput;
+using Kind = ShellInput::Kind;
+
+class WindowInputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        engine::sdl::WindowOptions options;
+        options.width = 320;
+        options.height = 180;
+        options.audio = false;
+        std::string error;
+        platform_ = engine::sdl::SdlPlatform::createWindow(options, error).release();
+        ASSERT_NE(platform_, nullptr) << error;
+    }
+    static void TearDownTestSuite() {
+        delete platform_;
+        platform_ = nullptr;
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    void SetUp() override {
+        ASSERT_NE(platform_, nullptr);
+        window_ = platform_->windowId();
+        ASSERT_NE(window_, 0u);
+        drain();
+    }
+    // What the platform makes of everything queued so far.
+    static std::vector<ShellInput> drain() {
+        std::vector<ShellInput> out;
+        ShellInput in{};
+        while (platform_->pollInput(in)) out.push_back(in);
+        return out;
+    }
+    static engine::sdl::SdlPlatform* platform_;
+    Uint32 window_ = 0;
+};
+
+engine::sdl::SdlPlatform* WindowInputTest::platform_ = nullptr;
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event keyUp(SDL_Keycode key, Uint32 type = SDL_KEYUP) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event plain(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+std::string describe(const std::vector<ShellInput>& inputs) {
+    static const char* names[] = {"TouchBegan", "TouchMoved", "TouchEnded", "TouchCancelled", "KeyReleased",
+                                  "Quit",       "Background", "Foreground", "Resized"};
+    std::ostringstream out;
+    for (const ShellInput& in : inputs) {
+        out << names[int(in.kind)];
+        if (in.kind <= Kind::TouchEnded) out << "(" << in.x << "," << in.y << ")";
+        if (in.kind == Kind::KeyReleased) out << "(" << in.key << ")";
+        out << " ";
+    }
+    return out.str();
+}
+
+struct InputCase {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::string expected;
+};
+
+TEST_F(WindowInputTest, SdlEventsBecomeTheSingleTouchKeysAndAppEvents) {
+    const SDL_FingerID a = 11, b = 22;
+    const InputCase cases[] = {
+        {"mouse press, drag, release",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), mouseMotion(15, 25), mouseButton(SDL_MOUSEBUTTONUP, 30, 40)},
+         "TouchBegan(10,20) TouchMoved(15,25) TouchEnded(30,40) "},
+        {"mouse moving with no button held", {mouseMotion(5, 5)}, ""},
+        {"right button",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT), mouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_BUTTON_RIGHT)},
+         ""},
+        {"mouse made up from a finger",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+          mouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
+         ""},
+        {"finger in window fractions",
+         {finger(SDL_FINGERDOWN, a, 0.5f, 0.5f), finger(SDL_FINGERMOTION, a, 0.25f, 0.5f),
+          finger(SDL_FINGERUP, a, 1.0f, 0.0f)},
+         "TouchBegan(160,90) TouchMoved(80,90) TouchEnded(320,0) "},
+        {"a second finger is not a second touch",
+         {finger(SDL_FINGERDOWN, a, 0.5f, 0.5f), finger(SDL_FINGERDOWN, b, 0.1f, 0.1f),
+          finger(SDL_FINGERMOTION, b, 0.2f, 0.2f), finger(SDL_FINGERUP, b, 0.2f, 0.2f),
+          finger(SDL_FINGERUP, a, 0.5f, 0.5f)},
+         "TouchBegan(160,90) TouchEnded(160,90) "},
+        {"mouse while a finger is down",
+         {finger(SDL_FINGERDOWN, a, 0.5f, 0.5f), mouseButton(SDL_MOUSEBUTTONDOWN, 3, 3),
+          mouseButton(SDL_MOUSEBUTTONUP, 3, 3), finger(SDL_FINGERUP, a, 0.5f, 0.5f)},
+         "TouchBegan(160,90) TouchEnded(160,90) "},
+        {"escape and the back key on release only",
+         {keyUp(SDLK_ESCAPE, SDL_KEYDOWN), keyUp(SDLK_ESCAPE), keyUp(SDLK_AC_BACK), keyUp(SDLK_a)},
+         "KeyReleased(6) KeyReleased(6) "},
+        {"closing the window quits once", {windowEvent(SDL_WINDOWEVENT_CLOSE), plain(SDL_QUIT)}, "Quit "},
+        {"minimise and restore",
+         {windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED),
+          windowEvent(SDL_WINDOWEVENT_RESTORED)},
+         "Background Foreground "},
+        {"minimised while touching cancels the touch",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+          mouseButton(SDL_MOUSEBUTTONUP, 10, 10), windowEvent(SDL_WINDOWEVENT_RESTORED)},
+         "TouchBegan(10,10) TouchCancelled Background Foreground "},
+        {"resize", {windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)}, "Resized "},
+    };
+    for (const InputCase& c : cases) {
+        for (SDL_Event e : c.events) {
+            if (e.type == SDL_WINDOWEVENT) e.window.windowID = window_;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        EXPECT_EQ(describe(drain()), c.expected) << c.name;
+    }
+}
+
+TEST_F(WindowInputTest, ScreenFollowsTheWindowSize) {
+    engine::GraphicsDevice* graphics = platform_->platform().graphics;
+    EXPECT_TRUE(platform_->isWindow());
+    EXPECT_EQ(graphics->screenWidth(), 320);
+    EXPECT_EQ(graphics->screenHeight(), 180);
+    SDL_Window* window = SDL_GetWindowFromID(window_);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 400, 300);
+    std::vector<ShellInput> inputs = drain();
+    ASSERT_FALSE(inputs.empty());
+    EXPECT_EQ(inputs.back().kind, Kind::Resized);
+    EXPECT_EQ(inputs.back().width, 400);
+    EXPECT_EQ(inputs.back().height, 300);
+    EXPECT_EQ(graphics->screenWidth(), 400);
+    EXPECT_EQ(graphics->screenHeight(), 300);
+    // The screen can still be drawn on and read at its new size.
+    graphics->setTarget(0);
+    graphics->clear(engine::Color4B{9, 8, 7, 255});
+    engine::Image screen = graphics->readPixels();
+    EXPECT_EQ(screen.width, 400);
+    EXPECT_EQ(screen.height, 300);
+    graphics->present();
+    SDL_SetWindowSize(window, 320, 180);
+    drain();
+}
+
+}  // namespace
