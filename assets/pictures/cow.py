@@ -6,33 +6,38 @@ from drawing import blob, circle, curve, ellipse, rounded_rect
 def draw(pic):
     # legs and chest peeking out under the muzzle
     pic.region("niutui",
-               ellipse(145, 68, 60, 30),
-               rounded_rect(94, 5, 136, 70, 14),
-               rounded_rect(154, 5, 196, 70, 14))
-    pic.line(curve([(96, 19), (115, 17), (134, 19)]))
-    pic.line(curve([(156, 19), (175, 17), (194, 19)]))
+               ellipse(145, 70, 62, 32),
+               rounded_rect(93, 5, 137, 72, 15),
+               rounded_rect(153, 5, 197, 72, 15))
+    pic.line(curve([(95, 21), (115, 18), (135, 21)]))
+    pic.line(curve([(155, 21), (175, 18), (195, 21)]))
+    pic.line(blob([(100, 64), (118, 84), (132, 70), (120, 52)]), width=3.5)
 
     # ears stick out sideways, drooping a little
-    ear = ellipse(38, 302, 34, 17, -12)
+    ear = ellipse(38, 300, 35, 21, -14)
+    inner = ellipse(36, 299, 20, 9, -14)
     pic.region("niuzuoer", ear)
-    pic.line(ellipse(38, 301, 20, 7, -12))
+    pic.line(inner)
     pic.region("niuyouer", ear.mirrored(141.5).moved(3, 0))
-    pic.line(ellipse(38, 301, 20, 7, -12).mirrored(141.5).moved(3, 0))
+    pic.line(inner.mirrored(141.5).moved(3, 0))
 
-    # horns curl up and out from the top of the head
-    horn = blob([(78, 310), (98, 312), (96, 334), (82, 352), (70, 356), (72, 340), (76, 326)], 1.0)
-    pic.region("niuzuojiao", horn.moved(6, -2))
-    pic.region("niuyoujiao", horn.moved(6, -2).mirrored(141.5))
+    # stubby horns curl up and out from the top of the head
+    horn = blob([(72, 308), (104, 310), (102, 330), (92, 348), (74, 360), (62, 360), (70, 344), (72, 326)], 1.0)
+    pic.region("niuzuojiao", horn.moved(4, -4))
+    pic.region("niuyoujiao", horn.moved(4, -4).mirrored(141.5))
 
-    # forehead: the upper head, wide where the ears join it
-    pic.region("niuertou", blob([(141, 332), (205, 322), (240, 296), (228, 246), (200, 206), (141, 196),
-                                  (82, 206), (54, 246), (43, 296), (77, 322)], 1.0))
-    for x in (106, 177):
-        pic.ink(ellipse(x, 262, 11, 14))
-        pic.white(circle(x + 4, 267, 4))
+    # forehead: the upper head, wide where the ears join it, with a patch
+    pic.region("niuertou", blob([(141, 334), (205, 326), (240, 298), (236, 250), (216, 212), (180, 196),
+                                  (141, 192), (102, 196), (66, 212), (46, 250), (42, 298), (77, 326)], 1.0))
+    pic.line(blob([(160, 326), (200, 318), (216, 292), (196, 276), (178, 290), (156, 300)], 1.0), width=3.5)
+    for x in (104, 178):
+        pic.ink(ellipse(x, 256, 12, 15))
+        pic.white(circle(x + 4, 262, 4.5))
 
     # muzzle: the lower face with nostrils and a smile
-    pic.region("niulian", ellipse(143, 152, 86, 62))
-    pic.ink(ellipse(114, 160, 9, 12, -15))
-    pic.ink(ellipse(172, 160, 9, 12, 15))
-    pic.line(curve([(112, 122), (143, 110), (174, 122)]))
+    pic.region("niulian", ellipse(143, 154, 92, 64))
+    pic.ink(ellipse(117, 166, 12, 8, 25))
+    pic.ink(ellipse(169, 166, 12, 8, -25))
+    pic.line(curve([(112, 128), (143, 114), (174, 128)]))
+    # a curl of hair between the horns
+    pic.line(curve([(128, 322), (136, 336), (146, 334), (143, 322), (152, 316)]), width=4)

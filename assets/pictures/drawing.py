@@ -225,6 +225,20 @@ def arc(cx, cy, r, start_deg, end_deg, ry=None):
     return Shape([Subpath(start, segs, False)])
 
 
+def ruffled_leaf(cx, cy, rx, ry, angle, waves=9, depth=0.07):
+    """A leaf: an egg shape, narrower at its foot, with a wavy edge."""
+    pts = []
+    n = waves * 4
+    a = math.radians(angle)
+    for i in range(n):
+        t = 2 * math.pi * i / n
+        wave = 1 + depth * math.cos(waves * t) if math.sin(t) > -0.55 else 1
+        x = rx * math.cos(t) * (0.75 + 0.25 * math.sin(t)) * wave
+        y = ry * math.sin(t) * wave
+        pts.append((cx + x * math.cos(a) - y * math.sin(a), cy + x * math.sin(a) + y * math.cos(a)))
+    return blob(pts, 1.0)
+
+
 # ---- the picture model --------------------------------------------------
 
 LINE = "#33261d"  # the dark line colour of every outline
@@ -285,3 +299,19 @@ class Picture:
             boxes.append((x0 - grow, y0 - grow, x1 + grow, y1 + grow))
         return (min(b[0] for b in boxes), min(b[1] for b in boxes),
                 max(b[2] for b in boxes), max(b[3] for b in boxes))
+
+
+def joined(*pieces):
+    """One closed shape made of open curves laid end to end (gaps are bridged with straight lines)."""
+    start = pieces[0].subpaths[0].start
+    segs = []
+    last = start
+    for piece in pieces:
+        for sub in piece.subpaths:
+            if math.dist(last, sub.start) > 1e-6:
+                segs.append((_lerp(last, sub.start, 1 / 3), _lerp(last, sub.start, 2 / 3), sub.start))
+            segs += sub.segments
+            last = sub.segments[-1][2] if sub.segments else sub.start
+    if math.dist(last, start) > 1e-6:
+        segs.append((_lerp(last, start, 1 / 3), _lerp(last, start, 2 / 3), start))
+    return Shape([Subpath(start, segs, True)])

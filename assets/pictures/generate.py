@@ -21,6 +21,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # keep the source folder free of caches
 
 import drawing  # noqa: E402
 
@@ -284,10 +285,9 @@ def main(argv=None):
                     pages.append(lay.entry.page)
             for page in pages:
                 path = os.path.join(args.review, "colouring_%s.svg" % page)
-                changed = write_if_changed(path, review_sheet(page, [l for l in layouts if l.entry.page == page]))
-                png = path[:-4] + ".png"
-                if args.rsvg_convert and (changed or not os.path.exists(png)):
-                    subprocess.run([args.rsvg_convert, "-o", png, path], check=True)
+                write_if_changed(path, review_sheet(page, [l for l in layouts if l.entry.page == page]))
+                if args.rsvg_convert:
+                    subprocess.run([args.rsvg_convert, "-o", path[:-4] + ".png", path], check=True)
     except (TableError, OSError, subprocess.CalledProcessError) as err:
         print("generate.py: %s" % err, file=sys.stderr)
         return 1

@@ -1,0 +1,221 @@
+// The colouring pictures as built: every outline with its regions in place leaves no gap, spills
+// nothing outside the picture, and lets a child colour every part by touching it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "pictures_check.h"
+#include "pictures_table.h"
+
+using picturecheck::CheckReport;
+using picturecheck::PictureCheck;
+using picturecheck::PictureEntry;
+using picturecheck::PictureImages;
+using picturecheck::PictureTable;
+using picturecheck::RgbaImage;
+
+namespace {
+
+// A fingertip on a small screen covers about this many design points.
+constexpr int kFingertipPixels = 150;
+// At least this share of a part, touched, must colour that part and not a neighbour.
+constexpr double kTouchShare = 0.5;
+
+const std::vector<PictureEntry>& table() {
+    static const std::vector<PictureEntry> entries = [] {
+        std::string error;
+        std::vector<PictureEntry> read = PictureTable::read(CRAYONBOX_PICTURE_TABLE, error);
+        if (!error.empty()) ADD_FAILURE() << error;
+        return read;
+    }();
+    return entries;
+}
+
+std::string describe(const PictureImages& images, const CheckReport& report) {
+    std::ostringstream text;
+    text << images.name << ": " << report.gaps << " gap pixels";
+    if (report.gaps) text << " (first at " << report.firstGapX << "," << report.firstGapY << ")";
+    text << ", " << report.spills << " spilled pixels";
+    if (report.spills) {
+        text << " (first at " << report.firstSpillX << "," << report.firstSpillY << " from "
+             << report.firstSpillRegion << ")";
+    }
+    return text.str();
+}
+
+PictureImages loadOrFail(const PictureEntry& entry) {
+    PictureImages images;
+    std::string error;
+    EXPECT_TRUE(PictureCheck::load(entry, CRAYONBOX_ASSET_DIR, images, error)) << error;
+    return images;
+}
+
+}  // namespace
+
+TEST(PictureTable, ListsFivePicturesOnEachOfThreePagesWithDistinctImages) {
+    const std::vector<PictureEntry>& pictures = table();
+    ASSERT_EQ(pictures.size(), 15u);
+    std::set<std::string> pages;
+    std::set<std::string> images;
+    size_t regions = 0;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        pages.insert(pictures[i].page);
+        EXPECT_EQ(pictures[i].spot, static_cast<int>(i % 5) + 1) << pictures[i].name;
+        EXPECT_TRUE(images.insert(pictures[i].outline).second) << pictures[i].outline;
+        for (const auto& r : pictures[i].regions) {
+            EXPECT_TRUE(images.insert(r.image).second) << r.image << " is listed twice";
+        }
+        regions += pictures[i].regions.size();
+    }
+    EXPECT_EQ(pages.size(), 3u);
+    EXPECT_EQ(regions, 91u);
+}
+
+TEST(PictureTable, ReportsTheLineItCannotRead) {
+    const std::string path = testing::TempDir() + "pictures_bad_table.txt";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("page Cdongwu\npicture cow niukuang.png 130 400\nregion niulian.png 143\n", f);
+    std::fclose(f);
+    std::string error;
+    EXPECT_TRUE(PictureTable::read(path, error).empty());
+    EXPECT_NE(error.find(":3:"), std::string::npos) << error;
+    std::remove(path.c_str());
+}
+
+TEST(PictureHitTest, PicksTheNearestCentreAndTheLaterRegionOnATie) {
+    PictureImages images;
+    images.outline.width = images.outline.height = 100;
+    RgbaImage box;
+    box.width = box.height = 20;
+    images.regions = {{"a.png", 40, 50, box}, {"b.png", 50, 50, box}};
+    struct Case {
+        double x, y;
+        int expected;
+    } cases[] = {
+        {41, 50, 0},   // nearer a
+        {49, 50, 1},   // nearer b
+        {45, 50, 1},   // equally near: the later region
+        {30, 60, 0},   // on a's corner, outside b: edges count
+        {29.5, 50, -1},  // left of every rectangle
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PictureCheck::regionAt(images, c.x, c.y), c.expected) << c.x << "," << c.y;
+    }
+}
+
+class PictureTest : public testing::TestWithParam<PictureEntry> {};
+
+TEST_P(PictureTest, OutlineFitsTheBoardAndItsHomeOnTheScreen) {
+    const PictureEntry& entry = GetParam();
+    RgbaImage outline;
+    std::string error;
+    ASSERT_TRUE(PictureCheck::loadPng(std::string(CRAYONBOX_ASSET_DIR) + "/" + entry.outline, outline, error))
+        << error;
+    EXPECT_LE(outline.width, 420);
+    EXPECT_LE(outline.height, 420);
+    // At home it stands at half size and must stay on the screen.
+    EXPECT_GE(entry.homeX - outline.width / 4, 0);
+    EXPECT_LE(entry.homeX + outline.width / 4, 1024);
+    EXPECT_LE(entry.homeY + outline.height / 4, 576);
+    EXPECT_GE(entry.homeY - outline.height / 4, 100) << "reaches down into the palette";
+}
+
+TEST_P(PictureTest, RegionImagesAreWhiteShapesWithRoomAroundThem) {
+    const PictureImages images = loadOrFail(GetParam());
+    for (const auto& r : images.regions) {
+        SCOPED_TRACE(r.image);
+        const RgbaImage& p = r.pixels;
+        // Even sizes put a region centred on a whole-pixel position onto whole pixels.
+        EXPECT_EQ(p.width % 2, 0);
+        EXPECT_EQ(p.height % 2, 0);
+        int opaque = 0, tinted = 0, onEdge = 0;
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                const std::uint8_t* px = p.pixel(x, y);
+                if (px[3] > 0 && (x == 0 || y == 0 || x == p.width - 1 || y == p.height - 1)) ++onEdge;
+                if (px[3] < PictureCheck::kOpaque) continue;
+                ++opaque;
+                if (px[0] < 245 || px[1] < 245 || px[2] < 245) ++tinted;
+            }
+        }
+        EXPECT_GT(opaque, 0) << "empty";
+        EXPECT_EQ(tinted, 0) << "a tint shows its colour only on white";
+        EXPECT_EQ(onEdge, 0) << "the shape is cut off by its image's edge";
+    }
+}
+
+TEST_P(PictureTest, OutlineOverItsRegionsLeavesNoGapAndSpillsNothing) {
+    const PictureImages images = loadOrFail(GetParam());
+    const CheckReport report = PictureCheck::check(images);
+    EXPECT_EQ(report.gaps, 0) << describe(images, report);
+    EXPECT_EQ(report.spills, 0) << describe(images, report);
+}
+
+TEST_P(PictureTest, EveryPartIsColouredByATouchOnIt) {
+    const PictureImages images = loadOrFail(GetParam());
+    const CheckReport report = PictureCheck::check(images);
+    for (size_t i = 0; i < images.regions.size(); ++i) {
+        SCOPED_TRACE(images.regions[i].image);
+        EXPECT_GE(report.showing[i], kFingertipPixels) << "too small to touch";
+        EXPECT_GE(report.touchShare[i], kTouchShare) << "a touch on it mostly colours a neighbour";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPictures, PictureTest, testing::ValuesIn(table()),
+                         [](const testing::TestParamInfo<PictureEntry>& info) { return info.param.name; });
+
+// The check itself: the real cow, broken on purpose in memory, must be reported.
+TEST(PictureCheckFixture, ReportsABrokenPicture) {
+    ASSERT_FALSE(table().empty());
+    const PictureImages cow = loadOrFail(table().front());
+    ASSERT_FALSE(cow.regions.empty());
+    const CheckReport clean = PictureCheck::check(cow);
+    ASSERT_EQ(clean.gaps, 0);
+    ASSERT_EQ(clean.spills, 0);
+
+    auto regionIndex = [&](const std::string& image) {
+        for (size_t i = 0; i < cow.regions.size(); ++i) {
+            if (cow.regions[i].image == image) return i;
+        }
+        ADD_FAILURE() << image;
+        return size_t{0};
+    };
+    struct Case {
+        const char* what;
+        std::function<void(PictureImages&)> breakIt;
+        bool gaps;
+        bool spills;
+    } cases[] = {
+        {"face moved 20 px right",
+         [&](PictureImages& p) { p.regions[regionIndex("niulian.png")].x += 20; }, true, true},
+        {"ear moved 20 px down",
+         [&](PictureImages& p) { p.regions[regionIndex("niuzuoer.png")].y -= 20; }, true, true},
+        {"legs left out",
+         [&](PictureImages& p) {
+             for (size_t i = 3; i < p.regions[regionIndex("niutui.png")].pixels.rgba.size(); i += 4) {
+                 p.regions[regionIndex("niutui.png")].pixels.rgba[i] = 0;
+             }
+         },
+         true, false},
+        {"outer line cut through",
+         [&](PictureImages& p) {
+             const int mid = p.outline.width / 2;
+             for (int y = 0; y < p.outline.height; ++y) {
+                 for (int x = mid - 6; x < mid + 6; ++x) p.outline.pixel(x, y)[3] = 0;
+             }
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureImages broken = cow;
+        c.breakIt(broken);
+        const CheckReport report = PictureCheck::check(broken);
+        EXPECT_EQ(report.gaps > 0, c.gaps) << describe(broken, report);
+        EXPECT_EQ(report.spills > 0, c.spills) << describe(broken, report);
+    }
+}
