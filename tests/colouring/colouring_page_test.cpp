@@ -247,7 +247,7 @@ TEST_F(Page, SaveStoresTheScreenAsShownAndFliesACopyIntoTheButton) {
     EXPECT_LT(double(difference) / (1024.0 * 576 * 3), 4.0) << "the saved picture is the screen as it looked";
 
     std::size_t before = page->getChildren().size();
-    h.frames(5);
+    h.frames(4);  // 5 frames since the save
     EXPECT_EQ(page->getChildren().size(), before);
     h.frames(1);  // 0.1 s after the save
     ASSERT_EQ(page->getChildren().size(), before + 1);
