@@ -12,9 +12,9 @@ rasterises them reruns only for pictures that changed.
 """
 
 import argparse
-import importlib.util
 import math
 import os
+import runpy
 import shutil
 import subprocess
 import sys
@@ -81,11 +81,8 @@ class Layout:
     def __init__(self, entry):
         self.entry = entry
         source = os.path.join(HERE, entry.name + ".py")
-        found = importlib.util.spec_from_file_location("picture_" + entry.name, source)
-        module = importlib.util.module_from_spec(found)
-        found.loader.exec_module(module)
         self.picture = drawing.Picture(entry.name)
-        module.draw(self.picture)
+        runpy.run_path(source)["draw"](self.picture)
         self._check_names()
         x0, y0, x1, y1 = self.picture.extent()
         if x0 < 0 or y0 < 0:
