@@ -14,6 +14,9 @@ namespace engine::sdl {
 
 namespace {
 
+// Mix_Init and Mix_Quit are not counted by SDL_mixer: the last device stops the decoders.
+int devicesWithDecoders = 0;
+
 bool isReadableFile(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -55,6 +58,7 @@ bool SdlAudioDevice::openMixer() {
         return false;
     }
     mixerInit_ = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
+    if (mixerInit_) ++devicesWithDecoders;
     if (!mixerInit_) Log::write(LogLevel::Warning, "audio", "no MP3 decoder: %s", Mix_GetError());
     Mix_AllocateChannels(16);
     return true;
@@ -68,7 +72,7 @@ SdlAudioDevice::~SdlAudioDevice() {
     for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
     for (auto& [path, m] : music_) Mix_FreeMusic(m);
     if (open_) Mix_CloseAudio();
-    if (mixerInit_) Mix_Quit();
+    if (mixerInit_ && --devicesWithDecoders == 0) Mix_Quit();
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -60,7 +60,8 @@ struct FontSetDeleter {
 }  // namespace
 
 SdlFontRenderer::SdlFontRenderer() {
-    ready_ = TTF_WasInit() || TTF_Init() == 0;
+    // SDL_ttf counts its users: every renderer starts and stops it once.
+    ready_ = TTF_Init() == 0;
     if (!ready_) Log::write(LogLevel::Error, "font", "cannot start the font renderer: %s", TTF_GetError());
     if (ready_ && !FcInit()) {
         Log::write(LogLevel::Error, "font", "cannot read the fontconfig configuration");

@@ -59,8 +59,8 @@ public:
     // Seconds from a monotonic clock (the window shell's real time).
     static double now();
     static void sleepSeconds(double s);
-    // The per-user directory for the game's own files, ending with a separator and created if
-    // missing (sdl_paths.cpp); empty when the system offers none.
+    // The per-user directory for the game's own files, ending with a separator (sdl_paths.cpp).
+    // Normally created already; named even when it could not be made; empty without a home.
     static std::string userDataDir();
 
 private:

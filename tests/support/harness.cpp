@@ -31,9 +31,11 @@ struct SharedPlatform {
     int width = 0, height = 0;
 };
 
+// Never destroyed: at exit other singletons (the director's textures) may still refer to it,
+// and the process's end frees it anyway.
 SharedPlatform& shared() {
-    static SharedPlatform instance;
-    return instance;
+    static SharedPlatform* instance = new SharedPlatform();
+    return *instance;
 }
 
 engine::sdl::SdlPlatform& platformOfSize(int w, int h) {
