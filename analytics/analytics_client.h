@@ -13,9 +13,11 @@ public:
 
     // Starts a session for the app identified by `appKey` on distribution `channel`.
     void start(const std::string& appKey, const std::string& channel);
-    // Called every frame with the frame's elapsed time.
+    // Called every frame with the frame's elapsed time; counts the session's time in the foreground.
     void update(float dt);
+    // The app left the screen; time stops counting until it comes back.
     void enterBackground();
+    // The app is about to come back to the screen.
     void enterForeground();
     // Ends the session (the app is closing).
     void end();
@@ -30,10 +32,15 @@ public:
         std::vector<std::string> calls;  // "start", "background", "foreground", "end", in order
     };
     const Record& record() const { return record_; }
-    void resetForTests() { record_ = Record(); }
+    // Forgets the session, as in a new process (tests).
+    void resetForTests() {
+        record_ = Record();
+        inBackground_ = false;
+    }
 
 private:
     Record record_;
+    bool inBackground_ = false;
 };
 
 }  // namespace analytics

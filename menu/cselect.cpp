@@ -1,0 +1,127 @@
+#include "menu/cselect.h"
+
+#include "app/kit/scene_kit.h"
+#include "engine/actions.h"
+#include "menu/hello_world.h"
+
+// The activities are separate scenes; until one is part of the build its button flashes and
+// clicks but opens nothing.
+#if __has_include("doodle/ctuya.h")
+#include "doodle/ctuya.h"
+#define CRAYONBOX_HAVE_CTUYA 1
+#endif
+#if __has_include("colouring/ctianse.h")
+#include "colouring/ctianse.h"
+#define CRAYONBOX_HAVE_CTIANSE 1
+#endif
+#if __has_include("gallery/cbaocun.h")
+#include "gallery/cbaocun.h"
+#define CRAYONBOX_HAVE_CBAOCUN 1
+#endif
+
+namespace {
+constexpr float kFadeSeconds = 0.3f;
+
+// One activity button: invisible at first, fading in after its delay.
+engine::Sprite* addActivity(engine::Node* layer, const char* image, engine::Vec2 at, float delay) {
+    engine::Sprite* button = engine::Sprite::create(image);
+    button->setPosition(at);
+    button->setOpacity(0);
+    layer->addChild(button, 1);
+    button->runAction(engine::Sequence::create({
+        engine::DelayTime::create(delay),
+        engine::FadeIn::create(kFadeSeconds),
+    }));
+    return button;
+}
+
+// The highlight that lies over an activity button, invisible until it flashes.
+engine::Sprite* addHighlight(engine::Node* layer, const engine::Sprite* button) {
+    engine::Sprite* highlight = kit::addSprite(layer, "clicktong.png", button->getPosition(), 2);
+    highlight->setOpacity(0);
+    return highlight;
+}
+}  // namespace
+
+engine::Scene* Cselect::createScene() { return kit::createScene<Cselect>("Cselect"); }
+
+bool Cselect::init() {
+    if (!Layer::init()) return false;
+    kit::listen(this, false);
+
+    kit::addSprite(this, "selectbg.jpg", {512, 288}, 0);
+
+    tuya_ = addActivity(this, "tuya.png", {212, 288}, 0.0f);
+    tianse_ = addActivity(this, "tianse.png", {512, 288}, 0.3f);
+    baocun_ = addActivity(this, "baocun.png", {812, 288}, 0.6f);
+
+    tuyaHighlight_ = addHighlight(this, tuya_);
+    tianseHighlight_ = addHighlight(this, tianse_);
+    baocunHighlight_ = addHighlight(this, baocun_);
+
+    return_ = kit::addSprite(this, "return.png", {960, 525}, 2);
+    return true;
+}
+
+void Cselect::flash(engine::Sprite* highlight, void (Cselect::*open)()) {
+    highlight->runAction(engine::Sequence::create({
+        engine::FadeIn::create(kFadeSeconds),
+        engine::DelayTime::create(0),
+        engine::FadeOut::create(kFadeSeconds),
+        engine::CallFunc::create([this, open] { (this->*open)(); }),
+    }));
+}
+
+bool Cselect::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    touchStart_ = touch->getLocation();
+    // Each test stands on its own, in this order; a button still fading in already answers.
+    if (kit::hit(tuya_, touchStart_)) {
+        kit::playClick();
+        flash(tuyaHighlight_, &Cselect::replaceTotuya);
+    }
+    if (kit::hit(tianse_, touchStart_)) {
+        kit::playClick();
+        flash(tianseHighlight_, &Cselect::replaceTotianse);
+    }
+    if (kit::hit(baocun_, touchStart_)) {
+        kit::playClick();
+        flash(baocunHighlight_, &Cselect::replaceTobaocun);
+    }
+    if (kit::hit(return_, touchStart_)) {
+        kit::playClick();
+        kit::swapImage(return_, "unreturn.png");
+    }
+    return true;
+}
+
+void Cselect::onTouchMoved(engine::Touch*, engine::Event*) {}
+
+void Cselect::onTouchEnded(engine::Touch*, engine::Event*) {
+    kit::swapImage(return_, "return.png");
+    // Only where the touch began counts, tested against the normal image.
+    if (kit::hit(return_, touchStart_)) kit::changeScene(HelloWorld::createScene());
+}
+
+void Cselect::onTouchCancelled(engine::Touch*, engine::Event*) {}
+
+void Cselect::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key == kit::kBackKey) kit::changeScene(HelloWorld::createScene());
+}
+
+void Cselect::replaceTotuya() {
+#ifdef CRAYONBOX_HAVE_CTUYA
+    kit::changeScene(Ctuya::createScene());
+#endif
+}
+
+void Cselect::replaceTotianse() {
+#ifdef CRAYONBOX_HAVE_CTIANSE
+    kit::changeScene(Ctianse::createScene());
+#endif
+}
+
+void Cselect::replaceTobaocun() {
+#ifdef CRAYONBOX_HAVE_CBAOCUN
+    kit::changeScene(Cbaocun::createScene());
+#endif
+}

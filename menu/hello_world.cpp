@@ -1,0 +1,153 @@
+#include "menu/hello_world.h"
+
+#include "analytics/analytics_client.h"
+#include "app/kit/scene_kit.h"
+#include "engine/actions.h"
+#include "engine/audio_player.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/preferences.h"
+#include "menu/cselect.h"
+#include "menu/help.h"
+
+namespace {
+// The music preference: 0 never set (first run), 1 music on, 2 music off.
+constexpr const char* kMusicKey = "isp";
+constexpr int kMusicUnset = 0;
+constexpr int kMusicOn = 1;
+constexpr int kMusicOff = 2;
+
+constexpr const char* kMusicFile = "tuyabgmusic.wav";
+constexpr float kTipShownSeconds = 0.5f;
+constexpr float kExitWindowSeconds = 5.0f;
+}  // namespace
+
+engine::Scene* HelloWorld::createScene() { return kit::createScene<HelloWorld>("HelloWorld"); }
+
+bool HelloWorld::init() {
+    if (!Layer::init()) return false;
+    exitCount_ = 0;
+    kit::listen(this, false);
+
+    kit::addSprite(this, "mainbg.png", {512, 288}, 0);
+
+    laba_ = kit::addSprite(this, "laba.png", {70, 510}, 1);
+    // The marker sits 20 points in from the speaker's top-right corner and moves with it.
+    engine::Size speaker = laba_->getContentSize();
+    musicOff_ = kit::addSprite(laba_, "music_off.png", {speaker.width - 20, speaker.height - 20}, 0);
+
+    // Asked for on every visit; the preference then decides whether it stays paused.
+    engine::AudioPlayer& audio = engine::AudioPlayer::instance();
+    audio.playBackgroundMusic(kMusicFile, true);
+    engine::Preferences& prefs = engine::Preferences::instance();
+    switch (prefs.getInteger(kMusicKey, kMusicUnset)) {
+    case kMusicOn:
+        musicOff_->setVisible(false);
+        break;
+    case kMusicOff:
+        audio.pauseBackgroundMusic();
+        musicOff_->setVisible(true);
+        break;
+    case kMusicUnset:
+        prefs.setInteger(kMusicKey, kMusicOn);
+        musicOff_->setVisible(false);
+        break;
+    default:
+        // A value the game never writes: the music plays and the marker stays.
+        break;
+    }
+
+    help_ = kit::addSprite(this, "help.png", {930, 510}, 1);
+
+    play_ = kit::addSprite(this, "play.png", {500, 258}, 1);
+    play_->runAction(engine::RepeatForever::create(engine::Sequence::create({
+        engine::ScaleTo::create(0.5f, 1.1f),
+        engine::ScaleTo::create(0.5f, 0.9f),
+    })));
+
+    // The bear swings between -5 and +5 degrees about a pivot on its bottom edge.
+    xiong_ = engine::Sprite::create("xiong.png");
+    xiong_->setPosition({690, -20});
+    xiong_->setAnchorPoint({0.6f, 0});
+    xiong_->runAction(engine::RepeatForever::create(engine::Sequence::create({
+        engine::RotateBy::create(0.2f, -5),
+        engine::RotateBy::create(0.4f, 10),
+        engine::RotateBy::create(0.2f, -5),
+    })));
+    addChild(xiong_, 1);
+    return true;
+}
+
+bool HelloWorld::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    touchAt_ = touch->getLocation();
+    // Each test stands on its own, in this order; the play button is tested at its pulsing size.
+    if (kit::hit(play_, touchAt_)) {
+        kit::playClick();
+        clickplay();
+    }
+    if (kit::hit(laba_, touchAt_)) clicklaba();
+    if (kit::hit(help_, touchAt_)) clickhelp();
+    return true;
+}
+
+void HelloWorld::onTouchMoved(engine::Touch*, engine::Event*) {}
+void HelloWorld::onTouchEnded(engine::Touch*, engine::Event*) {}
+void HelloWorld::onTouchCancelled(engine::Touch*, engine::Event*) {}
+
+void HelloWorld::clickplay() { kit::changeScene(Cselect::createScene()); }
+
+void HelloWorld::clickhelp() { kit::changeScene(Help::createScene()); }
+
+void HelloWorld::clicklaba() {
+    engine::Preferences& prefs = engine::Preferences::instance();
+    engine::AudioPlayer& audio = engine::AudioPlayer::instance();
+    // Every switch is stored at once, so the choice holds on the next visit and the next run.
+    switch (prefs.getInteger(kMusicKey, kMusicUnset)) {
+    case kMusicOn:
+        audio.pauseBackgroundMusic();
+        prefs.setInteger(kMusicKey, kMusicOff);
+        musicOff_->setVisible(true);
+        break;
+    case kMusicOff:
+        audio.resumeBackgroundMusic();
+        prefs.setInteger(kMusicKey, kMusicOn);
+        musicOff_->setVisible(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void HelloWorld::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key != kit::kBackKey) return;
+    ++exitCount_;
+    if (exitCount_ == 1) {
+        showTishi();
+        scheduleOnce([this](float dt) { removeTishi(dt); }, kTipShownSeconds, "removeTishi");
+        scheduleOnce([this](float dt) { huanyuanEXit(dt); }, kExitWindowSeconds, "huanyuanEXit");
+    } else if (exitCount_ == 2) {
+        analytics::AnalyticsClient::instance().end();
+        engine::Director::instance().end();
+    }
+}
+
+void HelloWorld::showTishi() {
+    // A dark box centred near the bottom edge: x 412 to 612, y 10 to 60.
+    engine::ColorLayer* box = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 200}, 200, 50);
+    box->setPosition({412, 10});
+    addChild(box, 100);
+    tishi_ = box;
+
+    engine::Label* text = engine::Label::createWithSystemFont("再次点击退出", "Arial", 20,
+                                                              engine::TextHAlign::Center, engine::TextVAlign::Top);
+    text->setPosition({100, box->getContentSize().height / 2});
+    box->addChild(text);
+}
+
+void HelloWorld::removeTishi(float) {
+    if (!tishi_) return;
+    tishi_->removeFromParent();
+    tishi_ = nullptr;
+}
+
+void HelloWorld::huanyuanEXit(float) { exitCount_ = 0; }
