@@ -13,7 +13,6 @@ import struct
 import sys
 from xml.sax.saxutils import escape
 
-SHEET_WIDTH = int(os.environ.get("SHEET_WIDTH", "2200"))
 CELL_PAD = 14
 LABEL_H = 34
 MAX_SHOWN = 420  # largest side of a shown image
@@ -41,7 +40,9 @@ def main():
     ap.add_argument("--asset-dir", required=True)
     ap.add_argument("--names", required=True, help="file with one image name per line")
     ap.add_argument("--out", required=True, help="SVG to write")
+    ap.add_argument("--width", type=int, default=2200, help="width of the sheet in pixels")
     args = ap.parse_args()
+    sheet_width = args.width
 
     with open(args.names, encoding="utf-8") as f:
         names = [n.strip() for n in f if n.strip()]
@@ -66,7 +67,7 @@ def main():
         name, data, mime, w, h, scale = cell
         cw = max(int(w * scale), 196)
         ch = int(h * scale) + LABEL_H
-        if x + cw + CELL_PAD > SHEET_WIDTH:
+        if x + cw + CELL_PAD > sheet_width:
             x = CELL_PAD
             y += row_h + CELL_PAD
             row_h = 0
@@ -77,11 +78,11 @@ def main():
 
     out = [
         f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
-        f'width="{SHEET_WIDTH}" height="{height}" viewBox="0 0 {SHEET_WIDTH} {height}">',
+        f'width="{sheet_width}" height="{height}" viewBox="0 0 {sheet_width} {height}">',
         '<defs><pattern id="check" width="16" height="16" patternUnits="userSpaceOnUse">'
         '<rect width="16" height="16" fill="#ffffff"/><rect width="8" height="8" fill="#cfcfcf"/>'
         '<rect x="8" y="8" width="8" height="8" fill="#cfcfcf"/></pattern></defs>',
-        f'<rect width="{SHEET_WIDTH}" height="{height}" fill="#5a5066"/>',
+        f'<rect width="{sheet_width}" height="{height}" fill="#5a5066"/>',
     ]
     for x, y, cw, (name, data, mime, w, h, scale) in placed:
         sw, sh = w * scale, h * scale

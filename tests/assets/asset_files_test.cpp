@@ -32,7 +32,7 @@ enum class Kind { Image, Picture, Effect, Music };
 
 // One named file. Width and height 0: the layout sets no size (the colouring
 // pictures, whose sizes come from their drawings).
-struct AssetSpec {
+struct NamedAsset {
     const char* name;
     Kind kind;
     int width;
@@ -43,7 +43,7 @@ constexpr int kScreenW = 1024;
 constexpr int kScreenH = 576;
 
 // Every file the game loads by name.
-const AssetSpec kAssets[] = {
+const NamedAsset kAssets[] = {
     // Title
     {"mainbg.png", Kind::Image, kScreenW, kScreenH}, {"laba.png", Kind::Image, 90, 90},
     {"music_off.png", Kind::Image, 36, 36}, {"help.png", Kind::Image, 90, 90},
@@ -146,7 +146,7 @@ const AssetSpec kAssets[] = {
 };
 
 // Names the asset in test output instead of dumping its bytes.
-void PrintTo(const AssetSpec& spec, std::ostream* os) { *os << spec.name; }
+void PrintTo(const NamedAsset& asset, std::ostream* os) { *os << asset.name; }
 
 std::string assetPath(const std::string& name) { return std::string(CRAYONBOX_ASSET_DIR) + "/" + name; }
 
@@ -181,7 +181,7 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
 
 bool withinTolerance(int actual, int expected) { return std::abs(actual - expected) <= expected * 15 / 100; }
 
-std::string testName(const testing::TestParamInfo<AssetSpec>& info) {
+std::string testName(const testing::TestParamInfo<NamedAsset>& info) {
     std::string name = info.param.name;
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
@@ -215,13 +215,13 @@ double chunkMilliseconds(const Mix_Chunk* chunk) {
     return 1000.0 * chunk->alen / (frequency * bytesPerFrame);
 }
 
-class EveryAsset : public testing::TestWithParam<AssetSpec> {};
+class EveryAsset : public testing::TestWithParam<NamedAsset> {};
 
 TEST_P(EveryAsset, IsBuiltAndOpensThroughTheGamesLoader) {
-    const AssetSpec& spec = GetParam();
-    const std::vector<std::uint8_t> bytes = readFile(assetPath(spec.name));
-    ASSERT_FALSE(bytes.empty()) << spec.name << " is missing or empty in " << CRAYONBOX_ASSET_DIR;
-    const std::string name = spec.name;
+    const NamedAsset& asset = GetParam();
+    const std::vector<std::uint8_t> bytes = readFile(assetPath(asset.name));
+    ASSERT_FALSE(bytes.empty()) << asset.name << " is missing or empty in " << CRAYONBOX_ASSET_DIR;
+    const std::string name = asset.name;
     const std::string extension = name.substr(name.rfind('.'));
 
     // The name's extension tells the truth about the format.
@@ -240,33 +240,33 @@ TEST_P(EveryAsset, IsBuiltAndOpensThroughTheGamesLoader) {
         ASSERT_TRUE(id3 || frameSync) << name << " is not an MP3 stream";
     }
 
-    switch (spec.kind) {
+    switch (asset.kind) {
     case Kind::Image:
     case Kind::Picture: {
-        Surface image = loadRgba(spec.name);
+        Surface image = loadRgba(asset.name);
         ASSERT_TRUE(image) << name << ": " << IMG_GetError();
         EXPECT_GT(image->w, 0);
         EXPECT_GT(image->h, 0);
-        if (spec.width > 0) {
-            EXPECT_TRUE(withinTolerance(image->w, spec.width))
-                << name << " is " << image->w << " wide, the layout wants about " << spec.width;
-            EXPECT_TRUE(withinTolerance(image->h, spec.height))
-                << name << " is " << image->h << " high, the layout wants about " << spec.height;
+        if (asset.width > 0) {
+            EXPECT_TRUE(withinTolerance(image->w, asset.width))
+                << name << " is " << image->w << " wide, the layout wants about " << asset.width;
+            EXPECT_TRUE(withinTolerance(image->h, asset.height))
+                << name << " is " << image->h << " high, the layout wants about " << asset.height;
         }
         break;
     }
     case Kind::Effect: {
-        Mix_Chunk* chunk = Mix_LoadWAV(assetPath(spec.name).c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV(assetPath(asset.name).c_str());
         ASSERT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
         EXPECT_GT(chunk->alen, 0u);
         Mix_FreeChunk(chunk);
-        Mix_Music* music = Mix_LoadMUS(assetPath(spec.name).c_str());
+        Mix_Music* music = Mix_LoadMUS(assetPath(asset.name).c_str());
         ASSERT_NE(music, nullptr) << name << ": " << Mix_GetError();
         Mix_FreeMusic(music);
         break;
     }
     case Kind::Music: {
-        Mix_Music* music = Mix_LoadMUS(assetPath(spec.name).c_str());
+        Mix_Music* music = Mix_LoadMUS(assetPath(asset.name).c_str());
         ASSERT_NE(music, nullptr) << name << ": " << Mix_GetError();
         EXPECT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
         Mix_HaltMusic();
@@ -280,8 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Named, EveryAsset, testing::ValuesIn(kAssets), testName
 
 TEST(AssetTable, NamesEveryFileOnce) {
     std::vector<std::string> names;
-    for (const AssetSpec& spec : kAssets) {
-        names.emplace_back(spec.name);
+    for (const NamedAsset& asset : kAssets) {
+        names.emplace_back(asset.name);
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name is listed twice";
@@ -290,13 +290,13 @@ TEST(AssetTable, NamesEveryFileOnce) {
 
 // The crayons are the palette: a child picks the colour it sees, so the body
 // must be the very colour the brush paints, raised or chosen.
-struct CrayonSpec {
+struct Crayon {
     const char* raised;
     const char* chosen;
     Rgba colour;
 };
 
-const CrayonSpec kCrayons[] = {
+const Crayon kCrayons[] = {
     {"heitu.png", "heiao.png", {0, 0, 0, 255}},        {"hongtu.png", "hongao.png", {255, 0, 0, 255}},
     {"chengtu.png", "chengao.png", {255, 127, 0, 255}}, {"lvtu.png", "lvao.png", {0, 255, 0, 255}},
     {"huangtu.png", "huangao.png", {255, 255, 0, 255}}, {"lantu.png", "lanao.png", {0, 0, 255, 255}},
@@ -308,7 +308,7 @@ const CrayonSpec kCrayons[] = {
 const SDL_Point kBodyPoints[] = {{30, 55}, {45, 50}, {38, 60}, {38, 33}, {27, 76 - 3}};
 
 TEST(Palette, CrayonBodyIsExactlyTheBrushColour) {
-    for (const CrayonSpec& crayon : kCrayons) {
+    for (const Crayon& crayon : kCrayons) {
         for (const auto& [file, drop] : {std::pair{crayon.raised, 0}, std::pair{crayon.chosen, 3}}) {
             Surface image = loadRgba(file);
             ASSERT_TRUE(image) << file;
@@ -381,7 +381,7 @@ TEST(PressedLooks, ChosenPaletteEntriesSitLower) {
         }
         return s->h;
     };
-    for (const CrayonSpec& crayon : kCrayons) {
+    for (const Crayon& crayon : kCrayons) {
         Surface raised = loadRgba(crayon.raised);
         Surface chosen = loadRgba(crayon.chosen);
         ASSERT_TRUE(raised && chosen);
