@@ -29,9 +29,12 @@ inline constexpr int kMaxPictures = 10;
 // "%d.jpg" of the number.
 std::string pictureName(int number);
 
-// Makes sure "count.txt" holds a usable counter, repairing a missing or damaged one.
+// Makes sure "count.txt" holds a usable counter, repairing a missing or damaged one: it then
+// holds one more than the highest picture number present (1 when there is none), and a counter
+// at or below a picture present is moved past it.
 void ensureCounter();
-// The number the next save will use (repairs the counter first when needed).
+// The number the next save will use (repairs the counter first when needed); it always lies
+// above every picture present. 0 when no number is left (a picture numbered INT_MAX exists).
 int readCounter();
 // How many picture files load.
 int countPictures();

@@ -1,0 +1,37 @@
+#pragma once
+// Saved-works files put into a test's data directory "by other means" (plain file writes, as a
+// previous run of the game or a restored backup would leave them), and read back the same way.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/platform.h"
+
+namespace gallerytest {
+
+// A 1024 x 576 picture of one colour.
+engine::Image solidPicture(engine::Color4B colour);
+// A 1024 x 576 picture whose every row and column differs, so crops can be told apart.
+engine::Image patternPicture();
+// A colour for picture number n, different for each n below 20 and far from the others.
+engine::Color4B colourOf(int n);
+
+// The image encoded as a real JPEG, as the game saves them.
+std::vector<unsigned char> jpegBytes(const engine::Image& image);
+// Writes `bytes` as `name` in `dir` (which ends with '/').
+void writeFile(const std::string& dir, const std::string& name, const std::vector<unsigned char>& bytes);
+void writeFile(const std::string& dir, const std::string& name, const std::string& text);
+// Picture n as a solid JPEG of colourOf(n).
+void writePicture(const std::string& dir, int n);
+// The whole file, or nothing when it cannot be read as a file.
+std::optional<std::string> readFile(const std::string& dir, const std::string& name);
+// The file decoded by the engine's codec; empty when it does not decode.
+engine::Image decode(const std::string& dir, const std::string& name);
+bool exists(const std::string& dir, const std::string& name);
+
+// Within `tolerance` in r, g and b.
+bool near(engine::Color4B a, engine::Color4B b, int tolerance);
+
+}  // namespace gallerytest
