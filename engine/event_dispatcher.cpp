@@ -52,7 +52,7 @@ std::vector<std::size_t> EventDispatcher::byPriority(bool touch) const {
     auto walk = [&](auto&& self, Node* node) -> void {
         node->sortChildren();
         std::size_t i = 0;
-        const auto& children = node->children_;
+        const std::vector<Node*> children = node->drawOrder_;  // a copy: the walk reads only
         for (; i < children.size() && children[i]->z_ < 0; ++i) self(self, children[i]);
         drawIndex[node] = counter++;
         for (; i < children.size(); ++i) self(self, children[i]);

@@ -96,6 +96,7 @@ void Node::removeChild(Node* child) {
     it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
+    childrenDirty_ = true;  // the drawing order must not keep the removed child
     child->parent_ = nullptr;
     child->release();
 }
@@ -125,7 +126,8 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortChildren() {
     if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
+    drawOrder_ = children_;
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Node* l, const Node* r) {
         return l->z_ != r->z_ ? l->z_ < r->z_ : l->arrival_ < r->arrival_;
     });
     childrenDirty_ = false;
@@ -219,10 +221,11 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     if (!visible_) return;
     const Affine toWorld = parentToWorld * nodeToParentTransform();
     sortChildren();
+    const std::vector<Node*>& order = drawOrder_;
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(renderer, toWorld);
+    for (; i < order.size() && order[i]->z_ < 0; ++i) order[i]->visit(renderer, toWorld);
     draw(renderer, toWorld);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, toWorld);
+    for (; i < order.size(); ++i) order[i]->visit(renderer, toWorld);
 }
 
 void Node::draw(Renderer&, const Affine&) {}

@@ -65,6 +65,7 @@ public:
     void removeFromParent();
     void removeAllChildren();
     Node* getChildByTag(int tag) const;
+    // The children in the order they were added (drawing never reorders this list).
     const std::vector<Node*>& getChildren() const { return children_; }
     Node* getParent() const { return parent_; }
     void setLocalZOrder(int z);
@@ -108,8 +109,10 @@ public:
 protected:
     Node();
     ~Node() override;
-    // Re-sorts children by (z, arrival) before drawing or hit order.
+    // Brings the drawing order (children by z, then arrival) up to date before drawing or hit order.
     void sortChildren();
+    // The children in drawing order, bottom first; valid after sortChildren().
+    const std::vector<Node*>& childrenInDrawingOrder() const { return drawOrder_; }
 
 private:
     friend class EventDispatcher;  // walks the running scene in drawing order
@@ -132,6 +135,7 @@ private:
     bool childrenDirty_ = false;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    std::vector<Node*> drawOrder_;  // children_ sorted by (z, arrival); rebuilt when childrenDirty_
 };
 
 }  // namespace engine

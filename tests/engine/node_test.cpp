@@ -188,3 +188,17 @@ TEST_F(NodeTest, ADestroyedNodeTakesItsActionsTimersAndListenersWithIt) {
     EXPECT_EQ(dispatcher.listenerCount(), 0u);
     frames(2);  // nothing left to step on a dead node
 }
+
+TEST_F(NodeTest, DrawingLeavesTheChildListInTheOrderAdded) {
+    engine::Layer* layer = startScene();
+    Node* high = Node::create();
+    Node* low = Node::create();
+    Node* middle = Node::create();
+    layer->addChild(high, 3);
+    layer->addChild(low, -1);
+    layer->addChild(middle, 1);
+    frames(2);
+    middle->setLocalZOrder(7);
+    frames(1);
+    EXPECT_EQ(layer->getChildren(), (std::vector<Node*>{high, low, middle}));
+}
