@@ -1,0 +1,267 @@
+#include "doodle/ctuya.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/kit/palette.h"
+#include "app/kit/scene_kit.h"
+#include "doodle/background_file.h"
+#include "doodle/stroke.h"
+#include "engine/actions.h"
+#include "engine/audio_player.h"
+#include "engine/log.h"
+#include "gallery/saved_works_store.h"
+#include "menu/cselect.h"
+
+namespace {
+
+constexpr int kCanvasWidth = 1024;
+constexpr int kCanvasHeight = 576;
+// A fresh canvas, and a cleared one before its pictures go back in.
+constexpr engine::Color4B kTransparent{0, 0, 0, 0};
+// Only touches below this height reach the palette.
+constexpr float kPaletteTop = 200;
+// Where each thumbnail of the open chooser stands.
+constexpr engine::Vec2 kThumbnailPlaces[4] = {{454, 46}, {549, 46}, {643, 46}, {737, 46}};
+constexpr engine::Vec2 kSaveButtonPlace{955, 50};
+constexpr engine::Vec2 kFlyStart{400, 288};
+
+std::string backgroundPicture(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "tuyabg%d.jpg", number);
+    return name;
+}
+
+std::string thumbnailPicture(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "tuyabeijing%d.png", number);
+    return name;
+}
+
+// A picture that is drawn only into the canvas, never added to the scene.
+engine::Sprite* canvasPicture(const std::string& file, engine::Vec2 place) {
+    engine::Sprite* picture = engine::Sprite::create(file);
+    picture->setPosition(place);
+    return picture;
+}
+
+}  // namespace
+
+engine::Scene* Ctuya::createScene() { return kit::createScene<Ctuya>("Ctuya"); }
+
+bool Ctuya::init() {
+    if (!Layer::init()) return false;
+    chooserOpen_ = false;
+    knobDragging_ = false;
+    brushScale_ = 0.5f;
+    selected_ = nullptr;
+
+    canvas_ = engine::RenderTexture::create(kCanvasWidth, kCanvasHeight);
+    canvas_->setPosition(kBackgroundPlace);
+    // The background always covers it, so it is shown without blending.
+    canvas_->setOpaque(true);
+    addChild(canvas_, 1);
+
+    kit::listen(this, true);
+    store::ensureCounter();
+
+    backgroundNumber_ = doodle::readBackgroundNumber();
+    background_ = canvasPicture(backgroundPicture(backgroundNumber_), kBackgroundPlace);
+    canvas_->drawNode(background_.get());
+
+    stampFrame_ = engine::Sprite::create("xiangpidian.png")->getSpriteFrame();
+    addzhi();
+    return true;
+}
+
+void Ctuya::addzhi() {
+    paper_ = canvasPicture("zhi.png", kPaperPlace);
+    canvas_->drawNode(paper_.get());
+
+    track_ = kit::addSprite(this, "zhizhen.png", {960, 338}, 2);
+    knob_ = kit::addSprite(this, "bianniu.png", {958, 338}, 2);
+    tray_ = kit::addSprite(this, "huabibg.png", {412, 50}, 2);
+    for (const kit::PaletteEntry& entry : kit::kPalette) {
+        const bool chosen = entry.brush == kit::kFirstBrush;
+        engine::Sprite* sprite = kit::addSprite(this, chosen ? entry.pressed : entry.raised, entry.position, 3);
+        sprite->setTag(entry.brush);
+        entries_[entry.brush - 1] = sprite;
+        if (chosen) selected_ = sprite;
+    }
+    backgroundButton_ = kit::addSprite(this, "huanbg.png", {850, 50}, 3);
+    saveButton_ = kit::addSprite(this, "baocunanniu.png", kSaveButtonPlace, 3);
+    clearButton_ = kit::addSprite(this, "qingkong.png", {955, 145}, 3);
+    returnButton_ = kit::addSprite(this, "return.png", {960, 525}, 10);
+}
+
+int Ctuya::brush() const { return selected_ ? selected_->getTag() : 0; }
+
+bool Ctuya::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    touchPoint_ = touch->getLocation();
+    if (kit::hit(backgroundButton_, touchPoint_)) {
+        kit::playClick();
+        changebg();
+    }
+    if (chooserOpen_) {
+        for (int k = 1; k <= 4; ++k) {
+            if (kit::hit(thumbnails_[k - 1], touchPoint_)) {
+                applyBackground(k);
+                // The thumbnail keeps the touch to itself: nothing else is pressed, and its
+                // movements and end do not reach the scene.
+                return false;
+            }
+        }
+    }
+    if (kit::hit(knob_, touchPoint_)) pressKnob();
+    if (kit::hit(clearButton_, touchPoint_)) clear();
+    setselecthuabi();
+    if (kit::hit(saveButton_, touchPoint_)) save();
+    if (kit::hit(returnButton_, touchPoint_)) leave();
+    return true;
+}
+
+void Ctuya::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    const engine::Vec2 current = touch->getLocation();
+    const engine::Vec2 previous = touch->getPreviousLocation();
+    followKnob(current, previous);
+    if (doodle::segmentDrawable(previous, current)) drawSegment(previous, current);
+}
+
+void Ctuya::onTouchEnded(engine::Touch*, engine::Event*) {
+    knobDragging_ = false;
+    brushScale_ = 1 - (knob_->getPositionY() - kKnobBottom) / 200;
+    ENGINE_LOG_DEBUG("", "%f", brushScale_);
+    kit::swapImage(knob_, "bianniu.png");
+    kit::swapImage(clearButton_, "qingkong.png");
+    kit::swapImage(saveButton_, "baocunanniu.png");
+    kit::swapImage(returnButton_, "return.png");
+}
+
+void Ctuya::onTouchCancelled(engine::Touch*, engine::Event*) {}
+
+void Ctuya::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key == kit::kBackKey) kit::changeScene(Cselect::createScene());
+}
+
+void Ctuya::setselecthuabi() {
+    if (touchPoint_.y >= kPaletteTop) return;
+    // Every entry is tested; where two overlap, the later (higher number) ends up chosen.
+    for (const kit::PaletteEntry& entry : kit::kPalette) {
+        engine::Sprite* sprite = entries_[entry.brush - 1];
+        if (!kit::hit(sprite, touchPoint_)) continue;
+        kit::playClick();
+        allhuabirecover();
+        selected_ = sprite;
+        kit::swapImage(sprite, entry.pressed);
+    }
+}
+
+void Ctuya::allhuabirecover() {
+    for (const kit::PaletteEntry& entry : kit::kPalette) kit::swapImage(entries_[entry.brush - 1], entry.raised);
+}
+
+void Ctuya::changebg() {
+    if (chooserOpen_) {
+        for (engine::Sprite*& thumbnail : thumbnails_) {
+            removeChild(thumbnail);
+            thumbnail = nullptr;
+        }
+        removeChild(chooserFrame_);
+        removeChild(chooserStrip_);
+        chooserFrame_ = chooserStrip_ = nullptr;
+        kit::swapImage(backgroundButton_, "huanbg.png");
+        chooserOpen_ = false;
+        return;
+    }
+    chooserOpen_ = true;
+    kit::swapImage(backgroundButton_, "unhuanbg.png");
+    chooserFrame_ = kit::addSprite(this, "beijingkuang.png", {595, 50}, 5);
+    chooserStrip_ = kit::addSprite(this, "beijingtiao.png", {595, 50}, 6);
+    for (int k = 1; k <= 4; ++k) thumbnails_[k - 1] = kit::addSprite(this, thumbnailPicture(k), kThumbnailPlaces[k - 1], 7);
+}
+
+void Ctuya::callback(float) {
+    engine::Sprite* copy = store::loadPicture(savedPicture_, store::kThumbnailCrop);
+    if (!copy) return;  // the picture went missing in between: nothing to show
+    copy->setPosition(kFlyStart);
+    copy->setRotation(-10);
+    addChild(copy, 10);
+    copy->runAction(engine::Spawn::create({engine::MoveTo::create(2, kSaveButtonPlace), engine::ScaleTo::create(2, 0)}));
+}
+
+void Ctuya::resetCanvas() {
+    canvas_->begin();
+    canvas_->clear(kTransparent);
+    canvas_->drawNode(background_.get());
+    canvas_->drawNode(paper_.get());
+    canvas_->end();
+}
+
+void Ctuya::drawSegment(engine::Vec2 from, engine::Vec2 to) {
+    const engine::Color3B colour = kit::brushColour(brush()).value_or(engine::Color3B::BLACK);
+    const int steps = doodle::segmentSteps(from, to, brushScale_);
+    const float scale = doodle::stampScale(brushScale_);
+    // All stamps are made first, then placed and drawn between one begin and end, so the whole
+    // movement reaches the device as one submission however many stamps it has.
+    std::vector<engine::Sprite*> stamps;
+    stamps.reserve(std::size_t(steps) + 1);
+    for (int i = 0; i <= steps; ++i) {
+        engine::Sprite* stamp = engine::Sprite::createWithSpriteFrame(stampFrame_.get());
+        stamp->setColor(colour);
+        stamps.push_back(stamp);
+    }
+    canvas_->begin();
+    for (int i = 0; i <= steps; ++i) {
+        const engine::Vec2 at = doodle::stampPoint(from, to, steps, i);
+        stamps[i]->setPosition(at);
+        ENGINE_LOG_DEBUG("", "%f %f", at.x, at.y);
+        stamps[i]->setScale(scale);
+        canvas_->drawNode(stamps[i]);
+    }
+    canvas_->end();
+}
+
+void Ctuya::applyBackground(int number) {
+    kit::playClick();
+    background_ = canvasPicture(backgroundPicture(number), kBackgroundPlace);
+    backgroundNumber_ = number;
+    resetCanvas();
+    doodle::writeBackgroundNumber(number);
+}
+
+void Ctuya::pressKnob() {
+    kit::playClick();
+    knobDragging_ = true;
+    kit::swapImage(knob_, "unbianniu.png");
+}
+
+void Ctuya::followKnob(engine::Vec2 current, engine::Vec2 previous) {
+    float y = knob_->getPositionY();
+    if (knobDragging_ && y >= kKnobBottom && y <= kKnobTop) y += current.y - previous.y;
+    if (y >= kKnobTop) y = kKnobTop;
+    if (y <= kKnobBottom) y = kKnobBottom;
+    knob_->setPosition(knob_->getPositionX(), y);
+}
+
+void Ctuya::clear() {
+    kit::playClick();
+    kit::swapImage(clearButton_, "unqingkong.png");
+    resetCanvas();
+}
+
+void Ctuya::save() {
+    engine::AudioPlayer::instance().playEffect("zhaoxiang.mp3", false, 1.0f, 0.0f, 1.0f);
+    kit::swapImage(saveButton_, "unbaocunanniu.png");
+    const int number = store::savePicture();
+    if (number == 0) return;  // ten pictures already (or the disk refused): nothing flies
+    savedPicture_ = number;
+    // A run still waiting from an earlier save stays the only one; it shows the latest number.
+    scheduleOnce([this](float elapsed) { callback(elapsed); }, 0.1f, "callback");
+}
+
+void Ctuya::leave() {
+    kit::playClick();
+    kit::swapImage(returnButton_, "unreturn.png");
+    kit::changeScene(Cselect::createScene());
+}
