@@ -38,14 +38,13 @@ def image_size(data, name):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--asset-dir", required=True)
-    ap.add_argument("--names", required=True, help="file with one image name per line")
+    ap.add_argument("names", nargs="+", help="the images to show, in order")
     ap.add_argument("--out", required=True, help="SVG to write")
     ap.add_argument("--width", type=int, default=2200, help="width of the sheet in pixels")
     args = ap.parse_args()
     sheet_width = args.width
 
-    with open(args.names, encoding="utf-8") as f:
-        names = [n.strip() for n in f if n.strip()]
+    names = args.names
     cells = []
     try:
         for name in names:
