@@ -4,20 +4,7 @@
 #include "colouring/cdongwu.h"
 #include "colouring/chaiyang.h"
 #include "colouring/czhiwu.h"
-#if __has_include("menu/cselect.h")
 #include "menu/cselect.h"
-#define CRAYONBOX_HAVE_CSELECT 1
-#endif
-
-namespace {
-engine::Scene* modeSelection() {
-#ifdef CRAYONBOX_HAVE_CSELECT
-    return Cselect::createScene();
-#else
-    return nullptr;
-#endif
-}
-}  // namespace
 
 engine::Scene* Ctianse::createScene() { return kit::createScene<Ctianse>("Ctianse"); }
 
@@ -41,7 +28,7 @@ bool Ctianse::onTouchBegan(engine::Touch* touch, engine::Event*) {
     // Each test stands on its own, in this order.
     if (kit::hit(returnButton_, at)) {
         kit::playClick();
-        kit::changeScene(modeSelection());
+        kit::changeScene(Cselect::createScene());
     }
     if (kit::hit(animalCard_, at)) {
         kit::playClick();
@@ -63,5 +50,5 @@ void Ctianse::onTouchEnded(engine::Touch*, engine::Event*) {}
 void Ctianse::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void Ctianse::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key == kit::kBackKey) kit::changeScene(modeSelection());
+    if (key == kit::kBackKey) kit::changeScene(Cselect::createScene());
 }

@@ -5,10 +5,7 @@
 #include "app/kit/scene_kit.h"
 #include "gallery/cbaocunci.h"
 #include "gallery/saved_works_store.h"
-#if __has_include("menu/cselect.h")
 #include "menu/cselect.h"
-#define CRAYONBOX_HAVE_CSELECT 1
-#endif
 
 namespace {
 constexpr float kRowY = 288;
@@ -20,14 +17,6 @@ constexpr float kRightBound = 974;
 constexpr double kTapSlack = 29;
 constexpr float kPictureScaleX = 0.2f;
 constexpr float kPictureScaleY = 0.34f;
-
-engine::Scene* modeSelection() {
-#ifdef CRAYONBOX_HAVE_CSELECT
-    return Cselect::createScene();
-#else
-    return nullptr;
-#endif
-}
 }  // namespace
 
 engine::Scene* Cbaocun::createScene() { return kit::createScene<Cbaocun>("Cbaocun"); }
@@ -80,7 +69,7 @@ bool Cbaocun::onTouchBegan(engine::Touch* touch, engine::Event*) {
     moved_ = false;
     if (kit::hit(returnButton_, at)) {
         kit::playClick();
-        kit::changeScene(modeSelection());
+        kit::changeScene(Cselect::createScene());
     }
     return true;  // always, so that the drag and the tap arrive
 }
@@ -101,6 +90,14 @@ void Cbaocun::onTouchMoved(engine::Touch* touch, engine::Event*) {
 
 void Cbaocun::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (thumbnails_.empty()) return;
+    // The tap goes to the frame the child saw under the finger: test it before the row snaps,
+    // or a short row that jumps to the right would open its neighbour.
+    const engine::Vec2 at = touch->getLocation();
+    std::vector<int> tapped;
+    if (!moved_)
+        for (const auto& frame : thumbnails_)
+            if (kit::hit(frame.get(), at)) tapped.push_back(frame->getTag());
+
     const float w = frameWidth();
     if (thumbnails_.front()->getPositionX() > w / 2 + kGap)
         for (std::size_t i = 0; i < thumbnails_.size(); ++i) placeHome(i);
@@ -111,13 +108,10 @@ void Cbaocun::onTouchEnded(engine::Touch* touch, engine::Event*) {
                 kRightBound - kGap * fromEnd - (2 * fromEnd + 1) * w / 2, kRowY);
         }
     }
-    if (moved_) return;
-    const engine::Vec2 at = touch->getLocation();
-    for (const auto& frame : thumbnails_) {
-        if (!kit::hit(frame.get(), at)) continue;
+    for (int number : tapped) {
         kit::playClick();
         engine::Scene* viewer = kit::createScene<Cbaocunci>("Cbaocunci", 1);
-        if (auto* layer = dynamic_cast<Cbaocunci*>(viewer->getChildByTag(1))) layer->init(frame->getTag());
+        if (auto* layer = dynamic_cast<Cbaocunci*>(viewer->getChildByTag(1))) layer->init(number);
         kit::changeScene(viewer);
     }
 }
@@ -125,5 +119,5 @@ void Cbaocun::onTouchEnded(engine::Touch* touch, engine::Event*) {
 void Cbaocun::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void Cbaocun::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key == kit::kBackKey) kit::changeScene(modeSelection());
+    if (key == kit::kBackKey) kit::changeScene(Cselect::createScene());
 }

@@ -1,23 +1,11 @@
 #include "menu/cselect.h"
 
 #include "app/kit/scene_kit.h"
-#include "engine/actions.h"
-#include "menu/hello_world.h"
-
-// The activities are separate scenes; until one is part of the build its button flashes and
-// clicks but opens nothing.
-#if __has_include("doodle/ctuya.h")
-#include "doodle/ctuya.h"
-#define CRAYONBOX_HAVE_CTUYA 1
-#endif
-#if __has_include("colouring/ctianse.h")
 #include "colouring/ctianse.h"
-#define CRAYONBOX_HAVE_CTIANSE 1
-#endif
-#if __has_include("gallery/cbaocun.h")
+#include "doodle/ctuya.h"
+#include "engine/actions.h"
 #include "gallery/cbaocun.h"
-#define CRAYONBOX_HAVE_CBAOCUN 1
-#endif
+#include "menu/hello_world.h"
 
 namespace {
 constexpr float kFadeSeconds = 0.3f;
@@ -108,20 +96,8 @@ void Cselect::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key == kit::kBackKey) kit::changeScene(HelloWorld::createScene());
 }
 
-void Cselect::replaceTotuya() {
-#ifdef CRAYONBOX_HAVE_CTUYA
-    kit::changeScene(Ctuya::createScene());
-#endif
-}
+void Cselect::replaceTotuya() { kit::changeScene(Ctuya::createScene()); }
 
-void Cselect::replaceTotianse() {
-#ifdef CRAYONBOX_HAVE_CTIANSE
-    kit::changeScene(Ctianse::createScene());
-#endif
-}
+void Cselect::replaceTotianse() { kit::changeScene(Ctianse::createScene()); }
 
-void Cselect::replaceTobaocun() {
-#ifdef CRAYONBOX_HAVE_CBAOCUN
-    kit::changeScene(Cbaocun::createScene());
-#endif
-}
+void Cselect::replaceTobaocun() { kit::changeScene(Cbaocun::createScene()); }

@@ -266,22 +266,22 @@ TEST(Gallery, ATapOpensTheViewerOnThatFramesPicture) {
     }
 }
 
-// At a touch end the row is put back before the tap is tested, so a touch that began on one
-// frame opens the frame that is under its end point once the row has moved.
-TEST(Gallery, ATouchOpensTheFrameUnderItsEndPoint) {
+// A short row (three frames ending left of x 974) jumps to the right at the first touch end;
+// the tap still opens the frame that was under the finger when it lifted, not its new neighbour.
+TEST(Gallery, ATapOpensTheFrameShownUnderTheFingerEvenWhenTheRowSnaps) {
     testsupport::Harness h;
     startGallery(h, {4, 6, 7}, 8);
     if (!threeFramesEndShort()) GTEST_SKIP() << "three frames of this width reach x 974";
     const float start = homeX(3) - 10;  // on the third frame
     const float end = start + 20;
     const float w = frameSize().width;
-    ASSERT_LE(std::abs(end - rightAlignedX(1)), w / 2) << "the end point must lie on the second frame once aligned";
+    ASSERT_LE(std::abs(end - rightAlignedX(1)), w / 2) << "the end point lies on the second frame once aligned";
     h.down(start, 288);
     h.move(end, 288);
     h.up(end, 288);
     h.frames(1);
     ASSERT_EQ(h.sceneName(), "Cbaocunci");
-    EXPECT_NE(h.scene()->getChildByTag(1)->getChildByTag(6), nullptr);
+    EXPECT_NE(h.scene()->getChildByTag(1)->getChildByTag(7), nullptr);
 }
 
 TEST(Gallery, ReturnButtonAndBackKeyLeadToTheModeSelection) {
@@ -298,11 +298,7 @@ TEST(Gallery, ReturnButtonAndBackKeyLeadToTheModeSelection) {
         if (c.useBackKey) h.back();
         else h.down(960, 525);
         h.frames(1);
-#if __has_include("menu/cselect.h")
         EXPECT_EQ(h.sceneName(), "Cselect");
-#else
-        GTEST_SKIP() << "the mode selection scene is not built yet";
-#endif
         EXPECT_EQ(h.count("effect", "file", "click.wav"), c.clicks);
     }
 }

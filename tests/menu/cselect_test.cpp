@@ -15,22 +15,6 @@ namespace {
 
 using menutest::shows;
 
-// Each activity opens its scene when that scene is part of the build; until then it opens nothing.
-#if __has_include("doodle/ctuya.h")
-constexpr bool kHaveDoodle = true;
-#else
-constexpr bool kHaveDoodle = false;
-#endif
-#if __has_include("colouring/ctianse.h")
-constexpr bool kHaveColouring = true;
-#else
-constexpr bool kHaveColouring = false;
-#endif
-#if __has_include("gallery/cbaocun.h")
-constexpr bool kHaveGallery = true;
-#else
-constexpr bool kHaveGallery = false;
-#endif
 
 struct Activity {
     const char* name;
@@ -39,11 +23,11 @@ struct Activity {
     engine::Sprite* (Cselect::*button)() const;
     engine::Sprite* (Cselect::*highlight)() const;
 };
-const Activity kDoodle{"doodle", 212, 288, kHaveDoodle ? "Ctuya" : "Cselect", &Cselect::doodleButton,
+const Activity kDoodle{"doodle", 212, 288, "Ctuya", &Cselect::doodleButton,
                        &Cselect::doodleHighlight};
-const Activity kColouring{"colouring", 512, 288, kHaveColouring ? "Ctianse" : "Cselect",
+const Activity kColouring{"colouring", 512, 288, "Ctianse",
                           &Cselect::colouringButton, &Cselect::colouringHighlight};
-const Activity kGallery{"gallery", 812, 288, kHaveGallery ? "Cbaocun" : "Cselect", &Cselect::galleryButton,
+const Activity kGallery{"gallery", 812, 288, "Cbaocun", &Cselect::galleryButton,
                         &Cselect::galleryHighlight};
 const Activity kActivities[] = {kDoodle, kColouring, kGallery};
 
