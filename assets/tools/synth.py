@@ -183,8 +183,12 @@ def music():
             for midi in chord:
                 play(midi, base + off, MARIMBA, 0.10)
         play(root + 7, base + 4, MARIMBA, 0.20)
-    peak = max(abs(s) for s in mix)
-    return [0.6 * s / peak for s in mix], rate
+    # A soft echo gives the room a little space; its taps wrap round like
+    # the tails do, so the loop stays seamless.
+    delay = int(round(3 * eighth * rate / 2))
+    roomy = [mix[i] + 0.22 * mix[i - delay] + 0.07 * mix[i - 2 * delay] for i in range(total)]
+    peak = max(abs(s) for s in roomy)
+    return [0.6 * s / peak for s in roomy], rate
 
 
 def main():
