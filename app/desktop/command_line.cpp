@@ -1,0 +1,116 @@
+#include "app/desktop/command_line.h"
+
+#include <charconv>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#ifndef CRAYONBOX_VERSION
+#define CRAYONBOX_VERSION "unknown"
+#endif
+
+namespace desktop {
+
+namespace {
+
+const char* const kUsage =
+    "usage: crayonbox [--data-dir DIR] [--assets DIR] [--window WxH] [--fullscreen] [--mute] [--verbose]"
+    " [--trace FILE]\n"
+    "       crayonbox --headless --script FILE [--size WxH] [--trace FILE] [--data-dir DIR] [--assets DIR]\n"
+    "       crayonbox --help | --version\n";
+
+CommandLine::Result badCommandLine(const std::string& what) {
+    CommandLine::Result result;
+    result.run = false;
+    result.exitStatus = 2;
+    result.error = "crayonbox: " + what + "\n" + kUsage + "Run 'crayonbox --help' for what each option does.\n";
+    return result;
+}
+
+bool parseSide(std::string_view text, int& out) {
+    if (text.empty() || text.front() < '1' || text.front() > '9') return false;  // no sign, no leading zero
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 1 && out <= 16384;
+}
+
+}  // namespace
+
+bool CommandLine::parseSize(const std::string& text, PixelSize& out) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    PixelSize size;
+    if (!parseSide(std::string_view(text).substr(0, x), size.width)) return false;
+    if (!parseSide(std::string_view(text).substr(x + 1), size.height)) return false;
+    out = size;
+    return true;
+}
+
+CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
+    Options options;
+    std::string sizeText, windowText;
+
+    CLI::App app{"Crayonbox: a painting game for young children.\n\n"
+                 "Without --headless the game opens in a window (Escape is the back key).\n"
+                 "With --headless it plays a replay script on a simulated clock, with no window or sound.",
+                 "crayonbox"};
+    app.set_version_flag("--version", "crayonbox " CRAYONBOX_VERSION, "Print the version and exit");
+    app.add_option("--data-dir", options.dataDir,
+                   "The writable directory for saved pictures and settings (created if missing; "
+                   "default: the per-user data directory)")
+        ->type_name("DIR");
+    app.add_option("--assets", options.assetDir,
+                   "Where the images and sounds are (default: beside the binary, or under the install prefix)")
+        ->type_name("DIR");
+    auto* window = app.add_option("--window", windowText, "Window size in pixels (default 1024x576)")
+                       ->type_name("WxH");
+    auto* fullscreen = app.add_flag("--fullscreen", options.fullscreen, "Open full screen");
+    app.add_flag("--mute", options.mute, "No sound");
+    app.add_flag("--verbose", options.verbose, "Debug lines in the log");
+    app.add_option("--trace", options.traceFile,
+                   "Write the trace of what the game does as JSON Lines to FILE ('-' for standard output)")
+        ->type_name("FILE");
+    app.add_flag("--headless", options.headless, "Play a replay script without a window");
+    auto* script = app.add_option("--script", options.scriptFile, "The replay script of a headless run")
+                       ->check(CLI::ExistingFile.description(""))
+                       ->type_name("FILE");
+    auto* size = app.add_option("--size", sizeText, "Screen size of a headless run in pixels (default 1024x576)")
+                     ->type_name("WxH");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        Result result;
+        result.output = app.help();
+        return result;
+    } catch (const CLI::CallForVersion& e) {
+        Result result;
+        result.output = std::string(e.what()) + "\n";
+        return result;
+    } catch (const CLI::ParseError& e) {
+        return badCommandLine(e.what());
+    }
+
+    if (options.headless) {
+        if (script->count() == 0) return badCommandLine("--headless needs --script FILE");
+        if (window->count() > 0) return badCommandLine("--window is for a window run, not --headless (use --size)");
+        if (fullscreen->count() > 0) return badCommandLine("--fullscreen is for a window run, not --headless");
+    } else {
+        if (script->count() > 0) return badCommandLine("--script needs --headless");
+        if (size->count() > 0) return badCommandLine("--size is for a --headless run (use --window)");
+    }
+    if (size->count() > 0 && !parseSize(sizeText, options.headlessSize))
+        return badCommandLine("--size: '" + sizeText + "' is not a size like 1024x576");
+    if (window->count() > 0 && !parseSize(windowText, options.windowSize))
+        return badCommandLine("--window: '" + windowText + "' is not a size like 1024x576");
+    if (app.count("--trace") > 0 && options.traceFile.empty()) return badCommandLine("--trace needs a file name");
+    if (app.count("--data-dir") > 0 && options.dataDir.empty()) return badCommandLine("--data-dir needs a directory");
+    if (app.count("--assets") > 0 && options.assetDir.empty()) return badCommandLine("--assets needs a directory");
+
+    Result result;
+    result.run = true;
+    result.options = options;
+    return result;
+}
+
+}  // namespace desktop

@@ -1,0 +1,48 @@
+#pragma once
+// The desktop binary's command line: a window run, a headless replay run, --help or --version.
+
+#include <string>
+
+namespace desktop {
+
+// A size in physical pixels, from "WxH".
+struct PixelSize {
+    int width = 1024;
+    int height = 576;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// What one run of the binary was asked to do.
+struct Options {
+    bool headless = false;
+    std::string scriptFile;         // headless: the replay script
+    PixelSize headlessSize;         // headless: --size
+    PixelSize windowSize;           // window: --window
+    bool fullscreen = false;
+    bool mute = false;
+    bool verbose = false;
+    std::string traceFile;          // empty: no trace; "-": standard output
+    std::string dataDir;            // empty: the per-user data directory
+    std::string assetDir;           // empty: searched beside the binary
+};
+
+class CommandLine {
+public:
+    // The result of reading the arguments: either options to run with, or an exit status and
+    // the text to print (the help or version on standard output, a usage error on standard error).
+    struct Result {
+        bool run = false;
+        int exitStatus = 0;
+        std::string output;  // for standard output (help, version)
+        std::string error;   // for standard error (what was wrong, then the usage)
+        Options options;
+    };
+
+    // Reads argv (argv[0] is the program). A bad command line gives exit status 2.
+    static Result parse(int argc, const char* const* argv);
+
+    // Reads "WxH" (each side 1 to 16384); false when the text is not such a size.
+    static bool parseSize(const std::string& text, PixelSize& out);
+};
+
+}  // namespace desktop

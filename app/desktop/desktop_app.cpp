@@ -1,0 +1,112 @@
+#include "app/desktop/desktop_app.h"
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+#include "app/desktop/command_line.h"
+#include "app/desktop/desktop_paths.h"
+#include "app/desktop/game_session.h"
+#include "app/desktop/headless_runner.h"
+#include "app/desktop/replay_script.h"
+#include "app/desktop/trace_writer.h"
+#include "app/desktop/window_loop.h"
+#include "engine/audio_player.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_platform.h"
+
+namespace desktop {
+
+namespace {
+
+int fail(const std::string& message, int status = 1) {
+    std::fprintf(stderr, "crayonbox: %s\n", message.c_str());
+    return status;
+}
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return !file.bad();
+}
+
+int runGame(const Options& options, const char* argv0) {
+    using engine::sdl::SdlPlatform;
+    const double startTime = SdlPlatform::now();
+    if (options.verbose) engine::Log::setLevel(engine::LogLevel::Debug);
+
+    // The whole script is read first: a line that cannot be understood stops the run before it starts.
+    ReplayScript script;
+    if (options.headless) {
+        std::string text, error;
+        if (!readWholeFile(options.scriptFile, text)) return fail("cannot read the script " + options.scriptFile);
+        if (!script.parse(text, options.scriptFile, error)) return fail(error, 2);
+    }
+
+    std::string assetDir, error;
+    if (!DesktopPaths::findAssetDir(options.assetDir, DesktopPaths::executableDir(argv0), assetDir, error))
+        return fail(error);
+
+    TraceWriter trace;
+    if (!options.traceFile.empty()) {
+        if (!trace.open(options.traceFile, error)) return fail(error);
+        // In a window the trace's clock is real seconds since launch; headless it is the simulated clock.
+        if (!options.headless) trace.setClock([startTime] { return SdlPlatform::now() - startTime; });
+        trace.install();
+    }
+
+    std::string dataDirWarning;
+    const std::string dataDir = DesktopPaths::chooseDataDir(options.dataDir, dataDirWarning);
+
+    engine::AudioPlayer::instance().setMuted(options.mute);
+
+    GameSession session;
+    std::unique_ptr<SdlPlatform> platform;
+    if (options.headless) {
+        platform = SdlPlatform::createHeadless(options.headlessSize.width, options.headlessSize.height, false);
+        if (!platform) return fail("cannot make a headless screen of " + std::to_string(options.headlessSize.width) +
+                                   "x" + std::to_string(options.headlessSize.height));
+    } else {
+        engine::sdl::WindowOptions window;
+        window.title = "Crayonbox";
+        window.width = options.windowSize.width;
+        window.height = options.windowSize.height;
+        window.fullscreen = options.fullscreen;
+        window.resizable = true;
+        window.audio = !options.mute;  // muted: no sound device is opened at all
+        platform = SdlPlatform::createWindow(window, error);
+        if (!platform) return fail("cannot open the window: " + error);
+    }
+    if (!session.launch(std::move(platform), assetDir, dataDir, dataDirWarning, error)) return fail(error);
+
+    int status = 0;
+    if (options.headless) {
+        status = HeadlessRunner(session).run(script, options.scriptFile, error);
+        if (status != 0) fail(error);
+    } else {
+        status = WindowLoop(session).run();
+    }
+    session.shutdown();
+    trace.close();
+    return status;
+}
+
+}  // namespace
+
+int DesktopApp::run(int argc, const char* const* argv) {
+    CommandLine::Result parsed = CommandLine::parse(argc, argv);
+    if (!parsed.output.empty()) std::fputs(parsed.output.c_str(), stdout);
+    if (!parsed.error.empty()) std::fputs(parsed.error.c_str(), stderr);
+    if (!parsed.run) return parsed.exitStatus;
+    try {
+        return runGame(parsed.options, argc > 0 ? argv[0] : nullptr);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
+
+}  // namespace desktop

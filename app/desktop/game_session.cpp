@@ -1,0 +1,98 @@
+#include "app/desktop/game_session.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "app/app_delegate.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/view.h"
+
+namespace desktop {
+
+namespace {
+// The name the desktop gives its view; a launch that had to make one would call it "My Game".
+constexpr const char* kViewName = "Crayonbox";
+}  // namespace
+
+GameSession::GameSession() : delegate_(std::make_unique<AppDelegate>()) { delegate_->declareContextAttributes(); }
+
+GameSession::~GameSession() { shutdown(); }
+
+bool GameSession::launch(std::unique_ptr<engine::sdl::SdlPlatform> platform, const std::string& assetDir,
+                         const std::string& dataDir, const std::string& dataDirWarning, std::string& error) {
+    platform_ = std::move(platform);
+    const engine::Platform backends = platform_->platform();
+    engine::installPlatform(backends);
+
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.setAssetPath(assetDir);
+    files.setWritablePath(dataDir);
+    ENGINE_LOG_DEBUG("desktop", "assets %s, data directory %s", assetDir.c_str(), dataDir.c_str());
+    if (!dataDirWarning.empty()) engine::Log::write(engine::LogLevel::Warning, "desktop", "%s", dataDirWarning.c_str());
+
+    engine::Director& director = engine::Director::instance();
+    const int width = backends.graphics->screenWidth(), height = backends.graphics->screenHeight();
+    director.setView(engine::View::create(kViewName, width, height));
+    if (!delegate_->launchFinished()) {
+        error = "the game did not launch";
+        return false;
+    }
+    return true;
+}
+
+void GameSession::frame(double dt) { engine::Director::instance().frame(static_cast<float>(dt)); }
+
+bool GameSession::ended() const { return engine::Director::instance().hasEnded(); }
+
+void GameSession::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    delegate_->enteredBackground();
+}
+
+void GameSession::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    delegate_->willEnterForeground();
+}
+
+bool GameSession::screenshot(const std::string& path, std::string& error) {
+    const engine::Platform& backends = engine::platform();
+    backends.graphics->setTarget(0);
+    engine::Image screen = backends.graphics->readPixels();
+    if (screen.empty()) {
+        error = "cannot read the screen back";
+        return false;
+    }
+    // The screen is opaque as shown, whatever its surface keeps in the alpha byte.
+    for (std::size_t i = 3; i < screen.pixels.size(); i += 4) screen.pixels[i] = 255;
+    screen.opaque = true;
+    std::vector<std::uint8_t> png;
+    if (!backends.images->encodePng(screen, png)) {
+        error = "cannot encode the screenshot " + path;
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (file) file.close();
+    if (!file) {
+        error = "cannot write the screenshot " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void GameSession::shutdown() {
+    if (platform_) {
+        // Scenes, caches and textures go while the graphics device they live on still exists.
+        engine::Director::instance().reset();
+        engine::installPlatform({});
+        platform_.reset();
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,53 @@
+#pragma once
+// One run of the game on the desktop, window or headless: the app delegate, the SDL backends,
+// the view, and the calls a platform shell makes (launch, frames, background, foreground).
+
+#include <memory>
+#include <string>
+
+#include "engine/sdl/sdl_platform.h"
+
+class AppDelegate;
+
+namespace desktop {
+
+class GameSession {
+public:
+    // Creates the app delegate and asks for its graphics context attributes, as a device's start-up
+    // hook does before the surface exists.
+    GameSession();
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Installs the backends, points the file utilities at the asset and writable directories, gives
+    // the director a view named "Crayonbox" of the screen's physical size (before launching, as the
+    // device shell does, so the launch keeps it) and lets the app delegate finish launching.
+    // `dataDirWarning`, when not empty, is logged once (the game then plays without saving).
+    bool launch(std::unique_ptr<engine::sdl::SdlPlatform> platform, const std::string& assetDir,
+                const std::string& dataDir, const std::string& dataDirWarning, std::string& error);
+
+    engine::sdl::SdlPlatform& platform() { return *platform_; }
+
+    // One frame of dt seconds.
+    void frame(double dt);
+    // True once the game has ended itself (the title's double back press).
+    bool ended() const;
+    // The app leaves the screen / comes back (each a no-op when already there).
+    void enterBackground();
+    void enterForeground();
+    bool inBackground() const { return background_; }
+
+    // Writes the screen as last drawn, at its physical size, as a PNG; false with `error` when it cannot.
+    bool screenshot(const std::string& path, std::string& error);
+
+    // Tears the scenes down and closes the backends.
+    void shutdown();
+
+private:
+    std::unique_ptr<AppDelegate> delegate_;
+    std::unique_ptr<engine::sdl::SdlPlatform> platform_;
+    bool background_ = false;
+};
+
+}  // namespace desktop

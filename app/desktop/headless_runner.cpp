@@ -1,0 +1,69 @@
+#include "app/desktop/headless_runner.h"
+
+#include "engine/director.h"
+#include "engine/touch.h"
+
+namespace desktop {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60;
+}  // namespace
+
+bool HeadlessRunner::frame() {
+    session_.frame(kFrameSeconds);
+    return !session_.ended();
+}
+
+int HeadlessRunner::run(const ReplayScript& script, const std::string& scriptName, std::string& error) {
+    engine::EventDispatcher& input = engine::Director::instance().getEventDispatcher();
+    using Kind = ScriptCommand::Kind;
+
+    // The app has launched; its first frame is drawn before the first command.
+    if (!frame()) return 0;
+
+    for (const ScriptCommand& cmd : script.commands()) {
+        switch (cmd.kind) {
+            case Kind::Frames:
+                for (int i = 0; i < cmd.count; ++i)
+                    if (!frame()) return 0;
+                break;
+            case Kind::Down: input.touchBegan({cmd.x, cmd.y}); break;
+            case Kind::Move: input.touchMoved({cmd.x, cmd.y}); break;
+            case Kind::Up: input.touchEnded({cmd.x, cmd.y}); break;
+            case Kind::Cancel: input.touchCancelled(); break;
+            case Kind::Tap:
+                input.touchBegan({cmd.x, cmd.y});
+                input.touchEnded({cmd.x, cmd.y});
+                break;
+            case Kind::Drag: {
+                input.touchBegan({cmd.x, cmd.y});
+                for (int i = 1; i <= cmd.count; ++i) {
+                    // Equal steps, the last one exactly on the end point.
+                    const float f = static_cast<float>(i) / static_cast<float>(cmd.count);
+                    const engine::Vec2 at = i == cmd.count ? engine::Vec2{cmd.toX, cmd.toY}
+                                                           : engine::Vec2{cmd.x + (cmd.toX - cmd.x) * f,
+                                                                          cmd.y + (cmd.toY - cmd.y) * f};
+                    input.touchMoved(at);
+                    if (!frame()) return 0;
+                }
+                input.touchEnded({cmd.toX, cmd.toY});
+                break;
+            }
+            case Kind::Key: input.keyReleased(static_cast<engine::KeyCode>(cmd.key)); break;
+            case Kind::Background: session_.enterBackground(); break;
+            case Kind::Foreground: session_.enterForeground(); break;
+            case Kind::Screenshot:
+                if (!session_.screenshot(cmd.file, error)) {
+                    error = scriptName + ":" + std::to_string(cmd.line) + ": " + error;
+                    return 1;
+                }
+                break;
+        }
+    }
+
+    // One more frame, so that what the last commands started (a scene change, a queued save) is done.
+    frame();
+    return 0;
+}
+
+}  // namespace desktop

@@ -1,0 +1,156 @@
+#include "app/desktop/replay_script.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+// Frames of exactly 1/60 s.
+constexpr double kFramesPerSecond = 60.0;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isSpace(text[i])) ++i;
+        std::size_t start = i;
+        while (i < text.size() && !isSpace(text[i])) ++i;
+        if (i > start) words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+std::string trim(const std::string& text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && isSpace(text[begin])) ++begin;
+    while (end > begin && isSpace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+// A whole number from 0 up.
+bool parseCount(const std::string& word, int& out) {
+    long long value = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 0 || value > INT_MAX) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// A finite decimal number (no "inf" or "nan").
+bool parseNumber(const std::string& word, double& out) {
+    if (word.empty()) return false;
+    const char* begin = word.data();
+    if (*begin == '+') ++begin;  // from_chars takes no plus sign
+    const char* end = word.data() + word.size();
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+// Reads one line's words into a command; returns an error text (empty when it is fine).
+std::string parseCommand(const std::vector<std::string>& words, const std::string& rest, ScriptCommand& cmd) {
+    const std::string& name = words[0];
+    const std::size_t args = words.size() - 1;
+    using Kind = ScriptCommand::Kind;
+
+    auto expectArgs = [&](std::size_t n, const char* form) -> std::string {
+        if (args == n) return {};
+        return "'" + name + "' takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments") + " (" + form +
+               "), got " + std::to_string(args);
+    };
+    auto point = [&](std::size_t first, float& x, float& y) -> std::string {
+        double vx = 0, vy = 0;
+        if (!parseNumber(words[first], vx)) return "'" + words[first] + "' is not a number";
+        if (!parseNumber(words[first + 1], vy)) return "'" + words[first + 1] + "' is not a number";
+        x = static_cast<float>(vx);
+        y = static_cast<float>(vy);
+        return {};
+    };
+
+    if (name == "frames") {
+        cmd.kind = Kind::Frames;
+        if (auto e = expectArgs(1, "frames N"); !e.empty()) return e;
+        if (!parseCount(words[1], cmd.count)) return "'" + words[1] + "' is not a number of frames";
+        return {};
+    }
+    if (name == "wait") {
+        cmd.kind = Kind::Frames;
+        if (auto e = expectArgs(1, "wait SECONDS"); !e.empty()) return e;
+        double seconds = 0;
+        if (!parseNumber(words[1], seconds) || seconds < 0 || seconds * kFramesPerSecond > INT_MAX)
+            return "'" + words[1] + "' is not a number of seconds";
+        cmd.count = static_cast<int>(std::lround(seconds * kFramesPerSecond));
+        return {};
+    }
+    if (name == "down" || name == "move" || name == "up" || name == "tap") {
+        cmd.kind = name == "down" ? Kind::Down : name == "move" ? Kind::Move : name == "up" ? Kind::Up : Kind::Tap;
+        if (auto e = expectArgs(2, (name + " X Y").c_str()); !e.empty()) return e;
+        return point(1, cmd.x, cmd.y);
+    }
+    if (name == "drag") {
+        cmd.kind = Kind::Drag;
+        if (auto e = expectArgs(5, "drag X1 Y1 X2 Y2 N"); !e.empty()) return e;
+        if (auto e = point(1, cmd.x, cmd.y); !e.empty()) return e;
+        if (auto e = point(3, cmd.toX, cmd.toY); !e.empty()) return e;
+        if (!parseCount(words[5], cmd.count)) return "'" + words[5] + "' is not a number of moves";
+        return {};
+    }
+    if (name == "cancel" || name == "background" || name == "foreground") {
+        cmd.kind = name == "cancel" ? Kind::Cancel : name == "background" ? Kind::Background : Kind::Foreground;
+        return expectArgs(0, name.c_str());
+    }
+    if (name == "key") {
+        cmd.kind = Kind::Key;
+        if (auto e = expectArgs(1, "key back, or key N"); !e.empty()) return e;
+        if (words[1] == "back") {
+            cmd.key = 6;  // the back key, shared with Escape
+            return {};
+        }
+        if (!parseCount(words[1], cmd.key)) return "'" + words[1] + "' is neither 'back' nor a key code";
+        return {};
+    }
+    if (name == "screenshot") {
+        cmd.kind = Kind::Screenshot;
+        // The file is the rest of the line, so a name may hold spaces.
+        cmd.file = trim(rest);
+        if (cmd.file.empty()) return "'screenshot' needs a file name";
+        return {};
+    }
+    return "unknown command '" + name + "'";
+}
+
+}  // namespace
+
+bool ReplayScript::parse(const std::string& text, const std::string& name, std::string& error) {
+    std::vector<ScriptCommand> commands;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        const auto words = splitWords(line);
+        if (words.empty()) continue;
+        ScriptCommand cmd;
+        cmd.line = number;
+        const std::string rest = line.substr(line.find(words[0]) + words[0].size());
+        if (std::string what = parseCommand(words, rest, cmd); !what.empty()) {
+            error = name + ":" + std::to_string(number) + ": " + what;
+            return false;
+        }
+        commands.push_back(std::move(cmd));
+    }
+    commands_ = std::move(commands);
+    return true;
+}
+
+}  // namespace desktop

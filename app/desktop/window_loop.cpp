@@ -1,0 +1,80 @@
+#include "app/desktop/window_loop.h"
+
+#include <algorithm>
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/touch.h"
+#include "engine/view.h"
+
+namespace desktop {
+
+namespace {
+// A long pause (a debugger, a dragged window) counts as one short step, not a jump in the game.
+constexpr double kLongestStep = 0.1;
+}  // namespace
+
+bool WindowLoop::deliver(const engine::sdl::ShellInput& input) {
+    using Kind = engine::sdl::ShellInput::Kind;
+    engine::Director& director = engine::Director::instance();
+    engine::EventDispatcher& events = director.getEventDispatcher();
+    engine::View* view = director.getView();
+    auto designPoint = [&] { return view->screenToDesign(input.x, input.y); };
+
+    switch (input.kind) {
+        case Kind::TouchBegan:
+            if (touching_) events.touchEnded(designPoint());  // one touch at a time
+            events.touchBegan(designPoint());
+            touching_ = true;
+            break;
+        case Kind::TouchMoved:
+            if (touching_) events.touchMoved(designPoint());
+            break;
+        case Kind::TouchEnded:
+            if (touching_) events.touchEnded(designPoint());
+            touching_ = false;
+            break;
+        case Kind::TouchCancelled:
+            if (touching_) events.touchCancelled();
+            touching_ = false;
+            break;
+        case Kind::KeyReleased: events.keyReleased(static_cast<engine::KeyCode>(input.key)); break;
+        case Kind::Quit: return false;
+        case Kind::Background: session_.enterBackground(); break;
+        case Kind::Foreground: session_.enterForeground(); break;
+        case Kind::Resized:
+            if (input.width > 0 && input.height > 0) {
+                view->setScreenSize(input.width, input.height);
+                ENGINE_LOG_DEBUG("desktop", "screen %dx%d", input.width, input.height);
+            }
+            break;
+    }
+    return true;
+}
+
+int WindowLoop::run() {
+    using engine::sdl::SdlPlatform;
+    engine::Director& director = engine::Director::instance();
+    const double interval = director.getFrameInterval() > 0 ? director.getFrameInterval() : 1.0 / 60;
+
+    double last = SdlPlatform::now();
+    double nextFrame = last;
+    for (;;) {
+        engine::sdl::ShellInput input{};
+        while (session_.platform().pollInput(input))
+            if (!deliver(input)) return 0;  // the window was closed: the app simply ends
+
+        const double now = SdlPlatform::now();
+        session_.frame(std::clamp(now - last, 0.0, kLongestStep));
+        last = now;
+        if (session_.ended()) return 0;
+
+        // Pace to the frame interval even where presenting does not wait for the display.
+        nextFrame += interval;
+        const double ahead = nextFrame - SdlPlatform::now();
+        if (ahead > 0) SdlPlatform::sleepSeconds(ahead);
+        else if (ahead < -interval) nextFrame = SdlPlatform::now();  // behind: no burst to catch up
+    }
+}
+
+}  // namespace desktop

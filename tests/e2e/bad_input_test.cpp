@@ -1,0 +1,158 @@
+// The game binary given bad input: a bad command line or script line stops it before anything
+// happens (status 2), a missing asset is named once and the game plays on, and a missing asset
+// directory or an unwritable output is a clear failure (status 1).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/e2e/game_binary.h"
+#include "tests/e2e/temp_dir.h"
+#include "tests/e2e/trace_log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::TempDir;
+using e2e::TraceLog;
+
+const char* const kBackTwice = "frames 2\nkey back\nkey back\n";
+
+TEST(BadInput, ABadCommandLineExitsTwoWithTheUsage) {
+    TempDir dir;
+    const std::string script = dir.write("s.txt", kBackTwice);
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fly"},
+        {"--window", "huge"},
+        {"--headless"},
+        {"--headless", "--script", dir.file("missing.txt")},
+        {"--headless", "--script", script, "--size", "0x10"},
+        {"--headless", "--script", script, "--fullscreen"},
+        {"--script", script},
+    };
+    for (auto args : cases) {
+        args.insert(args.end(), {"--data-dir", dir.file("data"), "--trace", dir.file("trace.jsonl")});
+        const auto run = e2e::runGame(args);
+        EXPECT_EQ(run.status, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "") << "\n" << run.err;
+        EXPECT_NE(run.err.find("usage: crayonbox"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        // Nothing was started: no trace, no data directory.
+        EXPECT_FALSE(fs::exists(dir.file("trace.jsonl")));
+        EXPECT_FALSE(fs::exists(dir.file("data")));
+    }
+}
+
+TEST(BadInput, HelpAndVersionExitZero) {
+    auto run = e2e::runGame({"--help"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+    run = e2e::runGame({"--version"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("crayonbox ", 0), 0u) << run.out;
+}
+
+TEST(BadInput, AScriptLineThatCannotBeParsedNamesFileAndLine) {
+    TempDir dir;
+    const std::string script =
+        dir.write("script.txt", "# opening\nframes 2\n\ntap 70 510\nwait 1\nkey back\nfly 1 2\nkey back\n");
+    const auto run = e2e::runGame({"--headless", "--script", script, "--trace", dir.file("trace.jsonl"),
+                                   "--data-dir", dir.file("data")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(script + ":7: unknown command 'fly'"), std::string::npos) << run.err;
+    // The script is read whole first: not even its good lines ran.
+    EXPECT_FALSE(fs::exists(dir.file("trace.jsonl")));
+    EXPECT_FALSE(fs::exists(dir.file("data")));
+}
+
+TEST(BadInput, AMissingTitleImageIsNamedOnceAndTheGamePlaysOn) {
+    TempDir dir;
+    fs::copy(e2e::builtAssets(), dir.file("assets"), fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(dir.file("assets/help.png")));
+    const std::string script = dir.write("s.txt", "frames 30\n" + std::string(kBackTwice));
+    const auto run = e2e::runGame({"--headless", "--script", script,
+                                   "--assets", dir.file("assets"), "--trace", dir.file("trace.jsonl"), "--data-dir",
+                                   dir.file("data")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    TraceLog trace;
+    ASSERT_TRUE(trace.load(dir.file("trace.jsonl")));
+    EXPECT_EQ(trace.countLogLines("help.png"), 1) << trace.text();
+    EXPECT_GE(trace.indexOf({{"ev", "scene"}, {"name", "HelloWorld"}}), 0) << trace.text();
+    EXPECT_GE(trace.indexOf({{"ev", "end"}}), 0) << trace.text();
+    EXPECT_NE(run.err.find("help.png"), std::string::npos) << "the log also goes to standard error";
+}
+
+TEST(BadInput, NoAssetDirectoryExitsOneSayingWhereItLooked) {
+    TempDir dir;
+    const auto run = e2e::runGame({"--headless", "--script", dir.write("s.txt", kBackTwice), "--assets",
+                                   dir.file("nowhere"), "--data-dir", dir.file("data")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(dir.file("nowhere")), std::string::npos) << run.err;
+}
+
+TEST(BadInput, NoAssetsBesideACopiedBinaryExitsOneSayingWhereItLooked) {
+    TempDir dir;
+    fs::create_directories(dir.file("prefix/bin"));
+    const std::string binary = dir.file("prefix/bin/crayonbox");
+    fs::copy_file(e2e::gameBinary(), binary);
+    e2e::ChildProcess::Setup setup;
+    setup.args = {binary, "--headless", "--script", dir.write("s.txt", kBackTwice), "--data-dir", dir.file("data")};
+    auto run = e2e::runToEnd(setup);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(dir.file("prefix/bin/assets/")), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(dir.file("prefix/share/crayonbox/assets/")), std::string::npos) << run.err;
+
+    // Installed under a prefix, the binary finds the assets in share/crayonbox.
+    fs::create_directories(dir.file("prefix/share/crayonbox"));
+    fs::create_directory_symlink(fs::absolute(e2e::builtAssets()), dir.file("prefix/share/crayonbox/assets"));
+    run = e2e::runToEnd(setup);
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(BadInput, ADataDirectoryThatCannotBeMadeIsLoggedOnceAndTheGamePlays) {
+    TempDir dir;
+    const std::string plainFile = dir.write("plain-file", "not a directory");
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string named;  // the directory the log line names
+    };
+    const std::vector<Case> cases = {
+        {{"--data-dir", plainFile + "/saves"}, {}, plainFile + "/saves"},
+        {{}, {{"XDG_DATA_HOME", plainFile}}, plainFile + "/crayonbox"},  // the default, per user
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--script",
+                                         dir.write("s.txt", "frames 1\ntap 70 510\n" + std::string(kBackTwice)),
+                                         "--trace", dir.file("trace.jsonl")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto run = e2e::runGame(args, c.env);
+        ASSERT_EQ(run.status, 0) << run.err;
+        TraceLog trace;
+        ASSERT_TRUE(trace.load(dir.file("trace.jsonl")));
+        EXPECT_EQ(trace.countLogLines("directory " + c.named), 1) << trace.text();
+        // The speaker still works and the game still ends as usual; only the saving is lost.
+        EXPECT_GE(trace.indexOf({{"ev", "music"}, {"op", "pause"}}), 0) << trace.text();
+        EXPECT_GE(trace.indexOf({{"ev", "file"}, {"name", "preferences.txt"}, {"ok", false}}), 0) << trace.text();
+        EXPECT_GE(trace.indexOf({{"ev", "end"}}), 0) << trace.text();
+    }
+}
+
+TEST(BadInput, OutputThatCannotBeWrittenExitsOne) {
+    TempDir dir;
+    // A screenshot into a missing directory stops the run at that line.
+    const std::string script = dir.write("s.txt", "frames 1\nscreenshot " + dir.file("none/a.png") + "\n");
+    auto run = e2e::runGame({"--headless", "--script", script,
+                             "--data-dir", dir.file("data")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(dir.file("s.txt") + ":2:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(dir.file("none/a.png")), std::string::npos) << run.err;
+
+    // So does a trace that cannot be written.
+    run = e2e::runGame({"--headless", "--script", dir.write("t.txt", "frames 1\n"), "--trace", dir.file("none/t.jsonl"),
+                        "--data-dir", dir.file("data")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(dir.file("none/t.jsonl")), std::string::npos) << run.err;
+}
+
+}  // namespace

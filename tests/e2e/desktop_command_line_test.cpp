@@ -1,0 +1,136 @@
+// The desktop binary's options: what each accepted command line means, and that every bad one
+// is refused with exit status 2 and the usage.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/command_line.h"
+#include "tests/e2e/temp_dir.h"
+
+namespace {
+
+using desktop::CommandLine;
+using desktop::PixelSize;
+
+CommandLine::Result parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "crayonbox");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    return CommandLine::parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(DesktopCommandLine, NoArgumentsOpensTheDefaultWindow) {
+    const auto r = parse({});
+    ASSERT_TRUE(r.run) << r.error;
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.windowSize, (PixelSize{1024, 576}));
+    EXPECT_FALSE(r.options.fullscreen);
+    EXPECT_FALSE(r.options.mute);
+    EXPECT_FALSE(r.options.verbose);
+    EXPECT_TRUE(r.options.traceFile.empty());
+    EXPECT_TRUE(r.options.dataDir.empty());
+    EXPECT_TRUE(r.options.assetDir.empty());
+}
+
+TEST(DesktopCommandLine, WindowOptions) {
+    const auto r = parse({"--data-dir", "saves", "--assets", "art", "--window", "800x450", "--fullscreen", "--mute",
+                          "--verbose", "--trace", "run.jsonl"});
+    ASSERT_TRUE(r.run) << r.error;
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.dataDir, "saves");
+    EXPECT_EQ(r.options.assetDir, "art");
+    EXPECT_EQ(r.options.windowSize, (PixelSize{800, 450}));
+    EXPECT_TRUE(r.options.fullscreen);
+    EXPECT_TRUE(r.options.mute);
+    EXPECT_TRUE(r.options.verbose);
+    EXPECT_EQ(r.options.traceFile, "run.jsonl");
+}
+
+TEST(DesktopCommandLine, HeadlessOptions) {
+    e2e::TempDir dir;
+    const std::string script = dir.write("play.txt", "frames 1\n");
+    const auto r = parse({"--headless", "--script", script, "--size", "640x480", "--trace", "-", "--data-dir", "d",
+                          "--assets", "a"});
+    ASSERT_TRUE(r.run) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.scriptFile, script);
+    EXPECT_EQ(r.options.headlessSize, (PixelSize{640, 480}));
+    EXPECT_EQ(r.options.traceFile, "-");
+    EXPECT_EQ(r.options.dataDir, "d");
+    EXPECT_EQ(r.options.assetDir, "a");
+
+    const auto plain = parse({"--headless", "--script", script});
+    ASSERT_TRUE(plain.run) << plain.error;
+    EXPECT_EQ(plain.options.headlessSize, (PixelSize{1024, 576}));
+}
+
+TEST(DesktopCommandLine, HelpAndVersionPrintAndExitZero) {
+    const auto help = parse({"--help"});
+    EXPECT_FALSE(help.run);
+    EXPECT_EQ(help.exitStatus, 0);
+    for (const char* option : {"--data-dir", "--assets", "--window", "--fullscreen", "--mute", "--verbose", "--trace",
+                               "--headless", "--script", "--size", "--version"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option << " is not in the help:\n" << help.output;
+
+    const auto version = parse({"--version"});
+    EXPECT_FALSE(version.run);
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.output, "crayonbox " CRAYONBOX_VERSION "\n");
+}
+
+TEST(DesktopCommandLine, BadCommandLinesExitTwoWithTheUsage) {
+    e2e::TempDir dir;
+    const std::string script = dir.write("play.txt", "frames 1\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;  // part of the message naming what was wrong
+    };
+    const std::vector<Case> cases = {
+        {{"--fly"}, "--fly"},
+        {{"stray"}, "stray"},
+        {{"--trace"}, "--trace"},
+        {{"--window", "800"}, "'800'"},
+        {{"--window", "0x600"}, "'0x600'"},
+        {{"--window", "800x600x2"}, "'800x600x2'"},
+        {{"--window", "-800x600"}, "--window"},
+        {{"--window", "800x"}, "'800x'"},
+        {{"--window", "99999x600"}, "'99999x600'"},
+        {{"--headless"}, "--script"},
+        {{"--script", script}, "--headless"},
+        {{"--size", "640x480"}, "--size"},
+        {{"--headless", "--script", script, "--size", "640by480"}, "'640by480'"},
+        {{"--headless", "--script", script, "--window", "800x600"}, "--window"},
+        {{"--headless", "--script", script, "--fullscreen"}, "--fullscreen"},
+        {{"--headless", "--script", dir.file("no-such-script.txt")}, "no-such-script.txt"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--assets", ""}, "--assets"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + a + "] ";
+        const auto r = parse(c.args);
+        EXPECT_FALSE(r.run) << shown;
+        EXPECT_EQ(r.exitStatus, 2) << shown;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << shown << "\n" << r.error;
+        EXPECT_NE(r.error.find("usage: crayonbox"), std::string::npos) << shown << "\n" << r.error;
+        EXPECT_TRUE(r.output.empty()) << shown;
+    }
+}
+
+TEST(DesktopCommandLine, SizesAreWidthByHeight) {
+    PixelSize size;
+    ASSERT_TRUE(CommandLine::parseSize("1x1", size));
+    EXPECT_EQ(size, (PixelSize{1, 1}));
+    ASSERT_TRUE(CommandLine::parseSize("2560x1440", size));
+    EXPECT_EQ(size, (PixelSize{2560, 1440}));
+    for (const char* bad : {"", "x", "1024", "1024x", "x576", "1024X576", "1024 x576", "1024x576 ", "+5x5", "5x-5",
+                            "0x0", "1.5x2", "16385x10"}) {
+        PixelSize untouched{7, 7};
+        EXPECT_FALSE(CommandLine::parseSize(bad, untouched)) << "'" << bad << "'";
+        EXPECT_EQ(untouched, (PixelSize{7, 7})) << "'" << bad << "'";
+    }
+}
+
+}  // namespace

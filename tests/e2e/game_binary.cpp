@@ -1,0 +1,28 @@
+#include "tests/e2e/game_binary.h"
+
+#include <memory>
+
+#include "engine/sdl/sdl_platform.h"
+
+namespace e2e {
+
+std::string gameBinary() { return CRAYONBOX_BINARY; }
+
+std::string builtAssets() { return CRAYONBOX_ASSET_DIR; }
+
+RunResult runGame(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
+                  const std::string& workingDir) {
+    ChildProcess::Setup setup;
+    setup.args.push_back(gameBinary());
+    setup.args.insert(setup.args.end(), args.begin(), args.end());
+    setup.env = env;
+    setup.workingDir = workingDir;
+    return runToEnd(setup);
+}
+
+bool loadImage(const std::string& path, engine::Image& out) {
+    static std::unique_ptr<engine::sdl::SdlPlatform> codecs = engine::sdl::SdlPlatform::createHeadless(16, 16, false);
+    return codecs && codecs->platform().images->load(path, out);
+}
+
+}  // namespace e2e

@@ -1,0 +1,25 @@
+#pragma once
+// The built game binary and its assets, as the end-to-end tests use them.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform.h"
+#include "tests/e2e/child_process.h"
+
+namespace e2e {
+
+// The crayonbox binary under test.
+std::string gameBinary();
+// The asset directory the build wrote (beside the binary).
+std::string builtAssets();
+
+// Runs the game with these arguments (no program name) to its end.
+RunResult runGame(const std::vector<std::string>& args,
+                  const std::vector<std::pair<std::string, std::string>>& env = {}, const std::string& workingDir = "");
+
+// Decodes a PNG or JPEG with the game's own image codec; false when it does not load.
+bool loadImage(const std::string& path, engine::Image& out);
+
+}  // namespace e2e

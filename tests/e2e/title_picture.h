@@ -1,0 +1,14 @@
+#pragma once
+// Checks that a screenshot shows the title screen: the background picture where nothing lies on
+// it, and the buttons drawn over it where they are.
+
+#include <string>
+
+#include "engine/platform.h"
+
+namespace e2e {
+
+// Empty when the screenshot shows the title at its physical size; otherwise what is wrong.
+std::string checkShowsTitle(const engine::Image& screenshot);
+
+}  // namespace e2e

@@ -1,0 +1,129 @@
+// The game in a real window on a virtual X display: a mouse click is a touch at the right design
+// point whatever the window's size, Escape is the back key, and closing the window ends the
+// process with status 0. Skipped when Xvfb or xdotool is not installed.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "tests/e2e/game_binary.h"
+#include "tests/e2e/temp_dir.h"
+#include "tests/e2e/trace_log.h"
+#include "tests/e2e/xvfb_server.h"
+
+namespace {
+
+using e2e::ChildProcess;
+using e2e::TempDir;
+using e2e::TraceLog;
+using nlohmann::json;
+
+// How long a step may take on a loaded machine before the test gives up (not a speed check).
+constexpr double kPatience = 60;
+
+class WindowRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!e2e::programInPath("Xvfb") || !e2e::programInPath("xdotool"))
+            GTEST_SKIP() << "Xvfb and xdotool are needed for the window tests";
+        std::string error;
+        ASSERT_TRUE(xvfb_.start(error)) << error;
+    }
+
+    // Starts the game in a window of w x h pixels with a trace, and waits until the title is up.
+    void startGame(int w, int h, std::vector<std::string> extra = {}) {
+        ChildProcess::Setup setup;
+        setup.args = {e2e::gameBinary(), "--window", std::to_string(w) + "x" + std::to_string(h), "--trace",
+                      dir_.file("trace.jsonl"), "--data-dir", dir_.file("data")};
+        setup.args.insert(setup.args.end(), extra.begin(), extra.end());
+        setup.env = {{"DISPLAY", xvfb_.display()}, {"SDL_AUDIODRIVER", "dummy"}};
+        setup.stderrPath = dir_.file("stderr.txt");
+        std::string error;
+        ASSERT_TRUE(game_.start(setup, error)) << error;
+        ASSERT_TRUE(waitFor({{"ev", "scene"}, {"name", "HelloWorld"}})) << trace_.text();
+        window_ = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Crayonbox$"});
+        ASSERT_FALSE(window_.empty()) << "no window named Crayonbox";
+        window_ = window_.substr(0, window_.find('\n'));
+    }
+
+    // Runs xdotool on the virtual display; its standard output.
+    std::string xdotool(std::vector<std::string> args) {
+        ChildProcess::Setup setup;
+        setup.args = {"xdotool"};
+        setup.args.insert(setup.args.end(), args.begin(), args.end());
+        setup.env = {{"DISPLAY", xvfb_.display()}};
+        const e2e::RunResult run = e2e::runToEnd(setup, kPatience);
+        EXPECT_EQ(run.status, 0) << "xdotool " << args[0] << ": " << run.err;
+        return run.out;
+    }
+
+    // Clicks at a design point, mapped onto a window of w x h pixels.
+    void clickAt(float x, float y, int w, int h) {
+        const long px = std::lround(x * w / 1024.0), py = std::lround((576 - y) * h / 576.0);
+        xdotool({"mousemove", "--window", window_, std::to_string(px), std::to_string(py), "click", "1"});
+    }
+
+    // Waits until the trace holds an event matching `pattern` after index `from`.
+    bool waitFor(const json& pattern, int from = 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+        while (std::chrono::steady_clock::now() < deadline) {
+            trace_.load(dir_.file("trace.jsonl"));
+            if (trace_.indexOf(pattern, from) >= 0) return true;
+            if (!game_.running()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    e2e::XvfbServer xvfb_;
+    TempDir dir_;
+    ChildProcess game_;
+    TraceLog trace_;
+    std::string window_;
+};
+
+TEST_F(WindowRun, AClickIsATouchAndClosingTheWindowEndsWithStatusZero) {
+    startGame(640, 360, {"--mute", "--verbose"});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(xdotool({"getwindowgeometry", window_}).find("640x360"), std::string::npos);
+
+    // The speaker at design (70, 510): the music pauses and the choice is stored.
+    clickAt(70, 510, 640, 360);
+    ASSERT_TRUE(waitFor({{"ev", "music"}, {"op", "pause"}})) << trace_.text();
+    EXPECT_TRUE(waitFor({{"ev", "pref"}, {"key", "isp"}, {"value", 2}})) << trace_.text();
+    const int paused = trace_.indexOf({{"ev", "music"}, {"op", "pause"}});
+    // In a window the trace counts frames drawn and real seconds since launch.
+    EXPECT_GT(trace_.events()[paused]["frame"].get<int>(), 0);
+    EXPECT_GT(trace_.events()[paused]["t"].get<double>(), 0.0);
+
+    // Resized to another shape, the design space stretches onto the new size.
+    xdotool({"windowsize", "--sync", window_, "960", "300"});
+    ASSERT_TRUE(waitFor({{"ev", "log"}, {"text", "screen 960x300"}})) << trace_.text();
+    clickAt(70, 510, 960, 300);
+    ASSERT_TRUE(waitFor({{"ev", "music"}, {"op", "resume"}}, paused)) << trace_.text();
+    // The play button lies where only the right mapping finds it: at the old size, or unmapped,
+    // the same pixel is a point beside it.
+    clickAt(500, 258, 960, 300);
+    ASSERT_TRUE(waitFor({{"ev", "scene"}, {"name", "Cselect"}})) << trace_.text();
+
+    ASSERT_TRUE(xvfb_.requestClose(std::stoul(window_)));
+    const auto status = game_.wait(kPatience);
+    ASSERT_TRUE(status.has_value()) << "the game did not end when its window was closed";
+    EXPECT_EQ(*status, 0);
+}
+
+TEST_F(WindowRun, EscapeTwiceEndsTheGame) {
+    startGame(1024, 576);
+    ASSERT_FALSE(HasFatalFailure());
+    xdotool({"mousemove", "--window", window_, "400", "300"});
+    xdotool({"key", "--window", window_, "Escape"});
+    xdotool({"key", "--window", window_, "Escape"});
+    ASSERT_TRUE(waitFor({{"ev", "end"}})) << trace_.text();
+    const auto status = game_.wait(kPatience);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+}
+
+}  // namespace
