@@ -38,6 +38,19 @@ bool showsImage(engine::Sprite* sprite, const std::string& file) {
     return shown.width == expected.width && shown.height == expected.height && shown.pixels == expected.pixels;
 }
 
+// Pure-ish red pixels in a 60 x 60 box around a design point of a screen-sized image.
+int redPixelsAround(const engine::Image& image, engine::Vec2 at) {
+    int n = 0;
+    const int cx = int(at.x), cy = image.height - int(at.y);
+    for (int y = cy - 30; y < cy + 30; ++y)
+        for (int x = cx - 30; x < cx + 30; ++x) {
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+            const std::uint8_t* p = image.at(x, y);
+            if (p[0] > 220 && p[1] < 40 && p[2] < 40) ++n;
+        }
+    return n;
+}
+
 // Where a region's centre is on the screen.
 engine::Vec2 onScreen(ColouringPage* page, int spot, int region) {
     engine::Sprite* part = page->regions(spot)[region].get();
@@ -162,15 +175,33 @@ TEST_F(Page, EveryBrushTintsAsItsColour) {
     }
 }
 
-TEST_F(Page, StarfishCentreTouchFillsTheBodyEvenAmongCloseCentres) {
-    open(Chaiyang::createScene());
-    enlarge(2);
-    choose(6);
-    engine::Vec2 body = onScreen(page, 2, 0);  // "haixingshen.png" at (189, 168)
-    h.tap(body.x, body.y);
-    EXPECT_EQ(page->regions(2)[0]->getColor(), (engine::Color3B{0, 0, 255}));
-    EXPECT_EQ(page->regions(2)[1]->getColor(), engine::Color3B::WHITE);
-    EXPECT_EQ(page->regions(2)[2]->getColor(), engine::Color3B::WHITE);
+// Parts whose centres lie a few pixels apart: a touch exactly on a part's centre fills that part.
+TEST(CloseCentres, ATouchOnAPartsCentreFillsThatPart) {
+    struct Case { const char* what; engine::Scene* (*make)(); int spot; int region; };
+    const Case cases[] = {
+        {"lion's nose", &Cdongwu::createScene, 1, 0},
+        {"lion's face", &Cdongwu::createScene, 1, 2},
+        {"lion's whiskers", &Cdongwu::createScene, 1, 3},
+        {"starfish body", &Chaiyang::createScene, 2, 0},
+        {"starfish spots", &Chaiyang::createScene, 2, 1},
+        {"starfish middle", &Chaiyang::createScene, 2, 2},
+    };
+    for (const Case& c : cases) {
+        testsupport::Harness h;
+        h.start(c.make());
+        auto* page = h.layerAs<ColouringPage>();
+        engine::Vec2 home = page->outline(c.spot)->getPosition();
+        h.tap(home.x, home.y);
+        h.wait(0.5);
+        h.tap(545, 50);  // blue
+        engine::Vec2 at = onScreen(page, c.spot, c.region);
+        h.tap(at.x, at.y);
+        const auto& regions = page->regions(c.spot);
+        for (std::size_t r = 0; r < regions.size(); ++r) {
+            bool blue = regions[r]->getColor() == engine::Color3B{0, 0, 255};
+            EXPECT_EQ(blue, int(r) == c.region) << c.what << ": part " << r;
+        }
+    }
 }
 
 TEST_F(Page, SendHomeOnlyAboveThePaletteRow) {
@@ -189,6 +220,62 @@ TEST_F(Page, SendHomeOnlyAboveThePaletteRow) {
     EXPECT_FLOAT_EQ(page->outline(4)->getScaleX(), 0.5f);
     EXPECT_EQ(page->outline(4)->getLocalZOrder(), 2);
     EXPECT_EQ(page->board()->getPosition(), ColouringPage::kBoardRest);
+}
+
+TEST(HomePlaces, EveryPictureComesBackToWhereItStarted) {
+    struct Case { const char* what; engine::Scene* (*make)(); int spot; engine::Vec2 home; };
+    const Case cases[] = {
+        {"rabbit", &Cdongwu::createScene, 4, {370, 430}},
+        {"fruit tree", &Czhiwu::createScene, 4, {470, 430}},
+        {"turtle", &Chaiyang::createScene, 4, {470, 430}},
+        {"shell", &Chaiyang::createScene, 3, {700, 220}},
+    };
+    for (const Case& c : cases) {
+        testsupport::Harness h;
+        h.start(c.make());
+        auto* page = h.layerAs<ColouringPage>();
+        EXPECT_EQ(page->outline(c.spot)->getPosition(), c.home) << c.what;
+        h.tap(c.home.x, c.home.y);
+        h.wait(0.5);
+        EXPECT_EQ(page->enlargedSpot(), c.spot) << c.what;
+        h.tap(1000, 300);
+        h.wait(0.5);
+        EXPECT_EQ(page->outline(c.spot)->getPosition(), c.home) << c.what;
+        EXPECT_EQ(page->enlargedSpot(), -1) << c.what;
+    }
+}
+
+// With one picture enlarged, a touch above the palette row outside it but in another picture's
+// home box sends the enlarged one home and enlarges nothing; that other picture clicks only if
+// its spot is tested before the enlarged one (after it, the move has already begun).
+TEST(HomeBoxes, ATouchInAnotherHomeBoxClicksOnlyWhenThatSpotComesFirst) {
+    struct Case { int enlarged; int other; int clicks; };
+    for (Case c : {Case{2, 0, 1}, Case{0, 3, 0}}) {
+        testsupport::Harness h;
+        h.start(Cdongwu::createScene());
+        auto* page = h.layerAs<ColouringPage>();
+        engine::Vec2 home = page->outline(c.enlarged)->getPosition();
+        h.tap(home.x, home.y);
+        h.wait(0.5);
+        // A point of the other picture's home box that the enlarged picture does not cover.
+        engine::Rect otherBox = page->outline(c.other)->getBoundingBox();
+        engine::Rect bigBox = page->outline(c.enlarged)->getBoundingBox();
+        engine::Vec2 at{-1, -1};
+        for (float y = otherBox.maxY(); y >= otherBox.minY() && at.x < 0; y -= 4)
+            for (float x = otherBox.minX(); x <= otherBox.maxX(); x += 4)
+                if (y > 200 && !bigBox.containsPoint({x, y})) {
+                    at = {x, y};
+                    break;
+                }
+        ASSERT_GE(at.x, 0) << "no free point in spot " << c.other << "'s home box";
+        h.clearTrace();
+        h.tap(at.x, at.y);
+        EXPECT_EQ(h.count("effect", "file", "click.wav"), c.clicks) << c.enlarged << " then " << c.other;
+        EXPECT_EQ(page->enlargedSpot(), -1);
+        h.wait(0.5);
+        EXPECT_EQ(page->enlargedSpot(), -1) << "the other picture is not enlarged";
+        EXPECT_FLOAT_EQ(page->outline(c.other)->getScaleX(), 0.5f) << "the other picture stayed at home";
+    }
 }
 
 TEST_F(Page, ClearWhitensEveryPartAndKeepsChoiceAndEnlargedPicture) {
@@ -228,6 +315,16 @@ TEST_F(Page, PaletteClicksOnlyOnThePlantPage) {
 
 TEST_F(Page, SaveStoresTheScreenAsShownAndFliesACopyIntoTheButton) {
     open(Cdongwu::createScene());
+    enlarge(0);
+    choose(2);
+    engine::Vec2 face = onScreen(page, 0, 3);
+    h.frames(1);
+    const int redBefore = redPixelsAround(h.screen(), face);
+    h.tap(face.x, face.y);
+    h.frames(1);
+    const int redOnScreen = redPixelsAround(h.screen(), face);
+    EXPECT_GT(redOnScreen, redBefore + 200) << "the tinted face shows red inside its outline";
+    h.clearTrace();
     h.down(850, 50);
     EXPECT_EQ(h.count("effect", "file", "zhaoxiang.mp3"), 1);
     EXPECT_EQ(page->savedPicture(), 1);
@@ -245,6 +342,7 @@ TEST_F(Page, SaveStoresTheScreenAsShownAndFliesACopyIntoTheButton) {
     for (std::size_t i = 0; i < saved.pixels.size(); i += 4)
         for (int c = 0; c < 3; ++c) difference += std::abs(int(saved.pixels[i + c]) - int(screen.pixels[i + c]));
     EXPECT_LT(double(difference) / (1024.0 * 576 * 3), 4.0) << "the saved picture is the screen as it looked";
+    EXPECT_GT(redPixelsAround(saved, face), redOnScreen / 2) << "the saved picture holds the tinted face";
 
     std::size_t before = page->getChildren().size();
     h.frames(4);  // 5 frames since the save
