@@ -202,22 +202,18 @@ void Ctuya::drawSegment(engine::Vec2 from, engine::Vec2 to) {
     const engine::Color3B colour = kit::brushColour(brush()).value_or(engine::Color3B::BLACK);
     const int steps = doodle::segmentSteps(from, to, brushScale_);
     const float scale = doodle::stampScale(brushScale_);
-    // All stamps are made first, then placed and drawn between one begin and end, so the whole
-    // movement reaches the device as one submission however many stamps it has.
-    std::vector<engine::Sprite*> stamps;
-    stamps.reserve(std::size_t(steps) + 1);
-    for (int i = 0; i <= steps; ++i) {
-        engine::Sprite* stamp = engine::Sprite::createWithSpriteFrame(stampFrame_.get());
-        stamp->setColor(colour);
-        stamps.push_back(stamp);
-    }
+    // One dot, tinted and scaled once for the movement, is placed and drawn at every stamp point:
+    // the pixels are those of a new dot per stamp, without hundreds of short-lived nodes. All
+    // stamps go between one begin and end, so the movement reaches the device as one submission.
+    engine::Sprite* stamp = engine::Sprite::createWithSpriteFrame(stampFrame_.get());
+    stamp->setColor(colour);
+    stamp->setScale(scale);
     canvas_->begin();
     for (int i = 0; i <= steps; ++i) {
         const engine::Vec2 at = doodle::stampPoint(from, to, steps, i);
-        stamps[i]->setPosition(at);
+        stamp->setPosition(at);
         ENGINE_LOG_DEBUG("", "%f %f", at.x, at.y);
-        stamps[i]->setScale(scale);
-        canvas_->drawNode(stamps[i]);
+        canvas_->drawNode(stamp);
     }
     canvas_->end();
 }

@@ -77,7 +77,7 @@ private:
     // Owned apart from the scene graph: drawn only into the canvas.
     engine::RefPtr<engine::Sprite> background_;
     engine::RefPtr<engine::Sprite> paper_;
-    // The stamp picture, looked up once; every stamp is a new sprite showing it.
+    // The stamp picture, looked up once; each movement stamps with a sprite showing it.
     engine::RefPtr<engine::SpriteFrame> stampFrame_;
 
     engine::RenderTexture* canvas_ = nullptr;
