@@ -46,7 +46,12 @@ engine::Image referenceCanvas(int background) {
 }
 
 engine::Color4B atDesign(const engine::Image& image, float x, float y) {
-    const int px = int(std::floor(x)), py = int(std::floor(576 - y));
+    // The pixel covering the point just above and right of (x, y); rows run top-down.
+    const int px = int(std::floor(x)), py = image.height - 1 - int(std::floor(y));
+    if (px < 0 || py < 0 || px >= image.width || py >= image.height) {
+        ADD_FAILURE() << "(" << x << ", " << y << ") lies outside the " << image.width << "x" << image.height << " picture";
+        return {};
+    }
     const std::uint8_t* p = image.at(px, py);
     return {p[0], p[1], p[2], p[3]};
 }

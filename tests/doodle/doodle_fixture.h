@@ -25,7 +25,7 @@ bool showsImage(engine::Sprite* sprite, const std::string& file);
 // at (462, 328), drawn by the engine into a new 1024 x 576 picture.
 engine::Image referenceCanvas(int background);
 
-// The colour at a design-space point of a 1024 x 576 top-down picture.
+// The colour at a design-space point of a top-down picture of the design size (a failure outside it).
 engine::Color4B atDesign(const engine::Image& image, float x, float y);
 // The red, green and blue of two colours differ by at most `tolerance` each.
 bool nearColour(engine::Color4B a, engine::Color4B b, int tolerance);
