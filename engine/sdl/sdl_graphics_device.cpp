@@ -24,7 +24,10 @@ bool near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
 
 }  // namespace
 
-SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    copiesAreCheaper_ = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlGraphicsDevice::~SdlGraphicsDevice() {
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -140,6 +143,11 @@ void SdlGraphicsDevice::drawTriangles(TextureHandle handle, const Vertex* vertic
         std::any_of(vertices, vertices + count, [](const Vertex& v) { return v.a != 255; }))
         mode = SDL_BLENDMODE_BLEND;
 
+    // A GPU draws a whole batch in one call faster than quad by quad.
+    if (!copiesAreCheaper_) {
+        drawAsGeometry(*texture, vertices, count, mode);
+        return;
+    }
     // Upright rectangles go as plain copies (the fast path of the software renderer); the rest,
     // in runs, as geometry.
     int runStart = 0, i = 0;

@@ -56,6 +56,9 @@ private:
     TextureHandle target_ = 0;
     std::vector<SDL_Vertex> geometry_;  // reused between calls
     std::size_t copyCalls_ = 0, geometryCalls_ = 0;
+    // The software renderer copies upright rectangles much faster than it rasterises triangles;
+    // on a GPU one geometry call for the whole batch is faster.
+    bool copiesAreCheaper_ = true;
 };
 
 }  // namespace engine::sdl
