@@ -4,7 +4,7 @@
 #include "app/kit/scene_kit.h"
 #include "colouring/ctianse.h"
 #include "engine/actions.h"
-#include "engine/audio_player.h"
+#include "gallery/save_feedback.h"
 #include "gallery/saved_works_store.h"
 
 namespace colouring {
@@ -162,22 +162,14 @@ void ColouringPage::colourRegionAt(int i) {
 }
 
 void ColouringPage::save() {
-    engine::AudioPlayer::instance().playEffect("zhaoxiang.mp3", false, 1.0f, 0.0f, 1.0f);
-    kit::swapImage(saveButton_, "unbaocunanniu.png");
-    int number = store::savePicture();
+    const int number = store::saveWithShutter(saveButton_);
     if (number == 0) return;  // ten pictures already, or the disk refused: nothing flies
     savedPicture_ = number;
     scheduleOnce([this](float elapsed) { callback(elapsed); }, 0.1f, "callback");
 }
 
 void ColouringPage::callback(float) {
-    engine::Sprite* copy = store::loadPicture(savedPicture_, store::kThumbnailCrop);
-    if (!copy) return;  // the picture went missing in between: nothing to show
-    copy->setPosition(512, 288);
-    copy->setRotation(-10);
-    addChild(copy, 10);
-    copy->runAction(engine::Spawn::create(
-        {engine::MoveTo::create(2.0f, kSaveButtonAt), engine::ScaleTo::create(2.0f, 0.0f)}));
+    store::flyIntoButton(this, savedPicture_, {512, 288}, kSaveButtonAt);
 }
 
 void ColouringPage::clear() {

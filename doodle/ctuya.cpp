@@ -8,9 +8,8 @@
 #include "app/kit/scene_kit.h"
 #include "doodle/background_file.h"
 #include "doodle/stroke.h"
-#include "engine/actions.h"
-#include "engine/audio_player.h"
 #include "engine/log.h"
+#include "gallery/save_feedback.h"
 #include "gallery/saved_works_store.h"
 #include "menu/cselect.h"
 
@@ -181,14 +180,7 @@ void Ctuya::changebg() {
     for (int k = 1; k <= 4; ++k) thumbnails_[k - 1] = kit::addSprite(this, thumbnailPicture(k), kThumbnailPlaces[k - 1], 7);
 }
 
-void Ctuya::callback(float) {
-    engine::Sprite* copy = store::loadPicture(savedPicture_, store::kThumbnailCrop);
-    if (!copy) return;  // the picture went missing in between: nothing to show
-    copy->setPosition(kFlyStart);
-    copy->setRotation(-10);
-    addChild(copy, 10);
-    copy->runAction(engine::Spawn::create({engine::MoveTo::create(2, kSaveButtonPlace), engine::ScaleTo::create(2, 0)}));
-}
+void Ctuya::callback(float) { store::flyIntoButton(this, savedPicture_, kFlyStart, kSaveButtonPlace); }
 
 void Ctuya::resetCanvas() {
     canvas_->begin();
@@ -247,9 +239,7 @@ void Ctuya::clear() {
 }
 
 void Ctuya::save() {
-    engine::AudioPlayer::instance().playEffect("zhaoxiang.mp3", false, 1.0f, 0.0f, 1.0f);
-    kit::swapImage(saveButton_, "unbaocunanniu.png");
-    const int number = store::savePicture();
+    const int number = store::saveWithShutter(saveButton_);
     if (number == 0) return;  // ten pictures already (or the disk refused): nothing flies
     savedPicture_ = number;
     // A run still waiting from an earlier save stays the only one; it shows the latest number.
