@@ -1,0 +1,38 @@
+#pragma once
+// The game binary from outside, as a player starts it: the time from starting the process to
+// its first scene (headless, and in a window under Xvfb), and its peak memory over a tour of
+// every scene in a window driven by xdotool, with the software renderer and, chosen through
+// SDL's own SDL_RENDER_DRIVER variable (the binary has no option for it), with OpenGL.
+
+#include <string>
+
+#include "bench/figure_table.h"
+
+namespace bench {
+
+class BinaryFigures {
+public:
+    // `seedDir` holds saved pictures 1 to 9 and their counter, copied into each tour's data
+    // directory so that the tour's own save fills the gallery to ten.
+    BinaryFigures(std::string binary, std::string seedDir, int startRuns)
+        : binary_(std::move(binary)), seedDir_(std::move(seedDir)), startRuns_(startRuns) {}
+    void run(FigureTable& table);
+
+private:
+    // Milliseconds from starting the process to its first "scene" event; negative on failure.
+    double startOnce(bool window, const std::string& display, std::string& error);
+    struct TourResult {
+        long peakKiB = 0;
+        bool glLoaded = false;
+        long titleKiB = 0;          // the peak once the title is up
+        long largestRiseKiB = 0;    // the most one scene raised the peak
+        std::string largestRiseScene;
+        std::string error;
+    };
+    TourResult memoryTour(const std::string& display, bool opengl);
+
+    std::string binary_, seedDir_;
+    int startRuns_;
+};
+
+}  // namespace bench

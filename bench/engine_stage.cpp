@@ -1,0 +1,105 @@
+#include "bench/engine_stage.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "doodle/ctuya.h"
+#include "engine/audio_player.h"
+#include "engine/director.h"
+#include "engine/event_dispatcher.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/trace.h"
+#include "engine/view.h"
+
+namespace bench {
+
+EngineStage::EngineStage(const std::string& assetDir) {
+    platform_ = engine::sdl::SdlPlatform::createHeadless(kWidth, kHeight, false);
+    if (!platform_) {
+        std::fprintf(stderr, "bench: cannot make a headless screen\n");
+        std::exit(1);
+    }
+    engine::Platform backends = platform_->platform();
+    recording_ = std::make_unique<RecordingDevice>(*backends.graphics);
+    backends.graphics = recording_.get();
+    engine::installPlatform(backends);
+
+    setUpView();
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "crayonbox-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("bench: mkdtemp");
+        std::exit(1);
+    }
+    dataDir_ = pattern + "/";
+    engine::FileUtils::instance().setWritablePath(dataDir_);
+    std::string assets = assetDir;
+    if (!assets.empty() && assets.back() != '/') assets += '/';
+    engine::FileUtils::instance().setAssetPath(assets);
+    engine::Preferences::instance().reload();
+    engine::Log::setLevel(engine::LogLevel::Warning);
+    engine::Trace::instance().setRecording(false);
+    engine::AudioPlayer::instance().setMuted(true);
+}
+
+EngineStage::~EngineStage() {
+    engine::Director::instance().reset();
+    engine::installPlatform({});
+    recording_.reset();
+    platform_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+}
+
+void EngineStage::setUpView() {
+    engine::View* view = engine::View::create("Crayonbox", kWidth, kHeight);
+    view->setDesignResolution(1024, 576, engine::ScalePolicy::Stretch);
+    engine::Director::instance().setView(view);
+}
+
+void EngineStage::show(engine::Scene* scene) {
+    engine::Director& director = engine::Director::instance();
+    if (director.getRunningScene()) director.replaceScene(scene);
+    else director.runFirstScene(scene);
+    frames(1);
+}
+
+void EngineStage::frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Director::instance().frame(kFrame);
+}
+
+engine::Node* EngineStage::layer() const {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+}
+
+void EngineStage::savePictures(int count) {
+    engine::EventDispatcher& input = engine::Director::instance().getEventDispatcher();
+    for (int i = 0; i < count; ++i) {
+        show(Ctuya::createScene());
+        // A stroke of its own on each, then the save button.
+        const float y = 200 + 30.0f * float(i % 10);
+        input.touchBegan({80, y});
+        for (int step = 1; step <= 10; ++step) input.touchMoved({80 + 70.0f * float(step), y + 10.0f * float(step % 3)});
+        input.touchEnded({780, y});
+        input.touchBegan({955, 50});
+        input.touchEnded({955, 50});
+        frames(2);
+    }
+}
+
+void EngineStage::clearData() {
+    engine::Director::instance().reset();
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir_, ignored))
+        std::filesystem::remove_all(entry.path(), ignored);
+    // The director forgot its view with everything else.
+    setUpView();
+    engine::Preferences::instance().reload();
+}
+
+}  // namespace bench

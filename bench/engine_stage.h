@@ -1,0 +1,51 @@
+#pragma once
+// The engine as the benchmarks run it: headless on the SDL software renderer at 1024x576 (the
+// design size, as the tests run it), the built assets, a fresh writable directory, debug lines
+// and the trace off; every graphics call goes through a RecordingDevice so that a frame can be
+// drawn again raw.
+
+#include <memory>
+#include <string>
+
+#include "bench/recording_device.h"
+#include "engine/scene.h"
+#include "engine/sdl/sdl_platform.h"
+
+namespace bench {
+
+class EngineStage {
+public:
+    static constexpr int kWidth = 1024, kHeight = 576;
+    static constexpr float kFrame = 1.0f / 60;
+
+    explicit EngineStage(const std::string& assetDir);
+    ~EngineStage();
+    EngineStage(const EngineStage&) = delete;
+    EngineStage& operator=(const EngineStage&) = delete;
+
+    RecordingDevice& device() { return *recording_; }
+    // The writable directory, ending with '/'.
+    const std::string& dataDir() const { return dataDir_; }
+
+    // Makes the scene the running one (at the next frame) and runs that frame.
+    void show(engine::Scene* scene);
+    // Frames of 1/60 s.
+    void frames(int n);
+    // The running scene's layer (its first child).
+    engine::Node* layer() const;
+
+    // Fills the store with `count` saved pictures (1.jpg ...), each a doodle with a stroke of its
+    // own saved by the doodle's save button, so they are what a child would leave there.
+    void savePictures(int count);
+    // Empties the writable directory (the store, the preferences, the background file).
+    void clearData();
+
+private:
+    void setUpView();
+
+    std::unique_ptr<engine::sdl::SdlPlatform> platform_;
+    std::unique_ptr<RecordingDevice> recording_;
+    std::string dataDir_;
+};
+
+}  // namespace bench

@@ -1,0 +1,52 @@
+#include "bench/virtual_screen.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace bench {
+
+bool VirtualScreen::start(std::string& error) {
+    if (!programInPath("Xvfb")) {
+        error = "Xvfb is not installed";
+        return false;
+    }
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        error = "no pipe";
+        return false;
+    }
+    // -displayfd: the first free display number, written once clients can connect.
+    const bool started = server_.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                                        "-noreset"},
+                                       {}, error, "/dev/null", "/dev/null", {{fds[1], 3}});
+    close(fds[1]);
+    if (!started) {
+        close(fds[0]);
+        return false;
+    }
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{fds[0], POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) {
+            if (!server_.running()) break;
+            continue;
+        }
+        char c = 0;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        error = "Xvfb did not come up";
+        server_.stop(1);
+        return false;
+    }
+    display_ = ":" + number;
+    return true;
+}
+
+}  // namespace bench
