@@ -1,5 +1,6 @@
 #include "app/desktop/replay_script.h"
 
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -71,6 +72,9 @@ std::string parseCommand(const std::vector<std::string>& words, const std::strin
         double vx = 0, vy = 0;
         if (!parseNumber(words[first], vx)) return "'" + words[first] + "' is not a number";
         if (!parseNumber(words[first + 1], vy)) return "'" + words[first + 1] + "' is not a number";
+        // A finite double can still be too large for a float point.
+        if (std::fabs(vx) > FLT_MAX) return "'" + words[first] + "' is out of range";
+        if (std::fabs(vy) > FLT_MAX) return "'" + words[first + 1] + "' is out of range";
         x = static_cast<float>(vx);
         y = static_cast<float>(vy);
         return {};
