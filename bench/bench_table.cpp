@@ -1,6 +1,9 @@
 // The benchmark table: every figure of the game beside its raw baseline, measured in one run.
 //
-//   bench_table [--quick] [--only frames|doodle|gallery|binary]
+//   bench_table [--quick] [--only frames|doodle|gallery|binary] [--binary PATH]
+//
+// --binary measures another build of the game binary (its assets found beside it) for the
+// binary's figures; the others always measure the code this table was built with.
 //
 // Times are medians of interleaved samples: the game's and the baseline's alternate, so a busy
 // machine slows both alike. Compare the ratios; the absolute times belong to this machine.
@@ -24,7 +27,7 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: bench_table [--quick] [--only frames|doodle|gallery|binary]\n");
+    std::fprintf(stderr, "usage: bench_table [--quick] [--only frames|doodle|gallery|binary] [--binary PATH]\n");
 }
 
 std::string firstLine(const std::string& path) {
@@ -38,12 +41,14 @@ std::string firstLine(const std::string& path) {
 
 int main(int argc, char** argv) {
     bool quick = false;
-    std::string only;
+    std::string only, binary = CRAYONBOX_BENCH_BINARY;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             quick = true;
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             only = argv[++i];
+        } else if (std::strcmp(argv[i], "--binary") == 0 && i + 1 < argc) {
+            binary = argv[++i];
         } else {
             usage();
             return 2;
@@ -81,7 +86,7 @@ int main(int argc, char** argv) {
                 if (name == "count.txt" || entry.path().extension() == ".jpg")
                     std::filesystem::copy(entry.path(), seed, ec);
             }
-            bench::BinaryFigures(CRAYONBOX_BENCH_BINARY, seed, quick ? 5 : 15).run(table);
+            bench::BinaryFigures(binary, seed, quick ? 5 : 15).run(table);
             std::filesystem::remove_all(seed, ec);
         } else {
             table.missing("The binary", "start and memory", "no temporary directory");
