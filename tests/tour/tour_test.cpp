@@ -5,7 +5,9 @@
 // Each script does its action 59 frames after the frame in which the source scene arrived, so
 // the trace alone tells when the action happened: an immediate change lands one frame after the
 // action; the mode selection's flash (fade in 0.3 s, fade out 0.3 s, then the change) requests the
-// change in the 36th frame after the touch, and it takes effect in the 37th.
+// change in the 36th frame after the touch, and it takes effect in the 37th. The request itself
+// shows where building the next scene leaves a mark: the doodle writes "score.txt" and the
+// gallery "count.txt" into the fresh data directory as they are built.
 
 #include <gtest/gtest.h>
 
@@ -37,8 +39,11 @@ struct TourRow {
     int clicks;               // "click.wav" effects between the two arrivals, all at the action
     int framesToChange;       // from the action to the frame the next scene arrives in
     const char* alsoSeen = nullptr;   // a trace event (JSON fields) that must come between the arrivals
+    int alsoSeenAfter = -1;           // ... this many frames after the action (-1: any time)
     const char* neverSeen = nullptr;  // one that must not
 };
+
+constexpr int kFlashRequest = 36;
 
 // The game's scene-change map, row by row, and the back key from every scene.
 const TourRow kTour[] = {
@@ -46,9 +51,11 @@ const TourRow kTour[] = {
     {"title_help", "HelloWorld", "Help", 0, kNextFrame},
     // The second release comes a second (60 frames) after the first; the app ends in the next frame.
     {"title_back_twice", "HelloWorld", kAppEnds, 0, 61, R"({"ev":"analytics","op":"end"})"},
-    {"select_doodle", "Cselect", "Ctuya", 1, kAfterFlash},
+    {"select_doodle", "Cselect", "Ctuya", 1, kAfterFlash, R"({"ev":"file","op":"write","name":"score.txt"})",
+     kFlashRequest},
     {"select_colouring", "Cselect", "Ctianse", 1, kAfterFlash},
-    {"select_gallery", "Cselect", "Cbaocun", 1, kAfterFlash},
+    {"select_gallery", "Cselect", "Cbaocun", 1, kAfterFlash, R"({"ev":"file","op":"write","name":"count.txt"})",
+     kFlashRequest},
     // Held for 5 frames; the change follows the touch's end, the click its beginning.
     {"select_return", "Cselect", "HelloWorld", 1, 6},
     {"select_back", "Cselect", "HelloWorld", 0, kNextFrame},
@@ -72,8 +79,8 @@ const TourRow kTour[] = {
     {"gallery_return", "Cbaocun", "Cselect", 1, kNextFrame},
     {"gallery_back", "Cbaocun", "Cselect", 0, kNextFrame},
     {"viewer_delete", "Cbaocunci", "Cbaocun", 1, kNextFrame, R"({"ev":"file","op":"remove","name":"1.jpg","ok":true})"},
-    {"viewer_return", "Cbaocunci", "Cbaocun", 1, kNextFrame, nullptr, R"({"ev":"file","op":"remove"})"},
-    {"viewer_back", "Cbaocunci", "Cbaocun", 0, kNextFrame, nullptr, R"({"ev":"file","op":"remove"})"},
+    {"viewer_return", "Cbaocunci", "Cbaocun", 1, kNextFrame, nullptr, -1, R"({"ev":"file","op":"remove"})"},
+    {"viewer_back", "Cbaocunci", "Cbaocun", 0, kNextFrame, nullptr, -1, R"({"ev":"file","op":"remove"})"},
     {"help_close", "Help", "HelloWorld", 0, kNextFrame},
     {"help_back", "Help", "HelloWorld", 0, kNextFrame},
 };
@@ -143,6 +150,9 @@ TEST_P(SceneChange, LeadsToItsSceneWithTheClickSoundAsTheMapSays) {
     if (row.alsoSeen) {
         const int seen = trace.indexOf(json::parse(row.alsoSeen), source + 1);
         EXPECT_TRUE(seen > source && seen < target) << row.alsoSeen << " not between the arrivals\n" << trace.text();
+        if (seen > source && row.alsoSeenAfter >= 0) {
+            EXPECT_EQ(frameOf(trace, seen), action + row.alsoSeenAfter) << row.alsoSeen << "\n" << trace.text();
+        }
     }
     if (row.neverSeen) {
         EXPECT_EQ(trace.count(json::parse(row.neverSeen)), 0) << row.neverSeen << "\n" << trace.text();
