@@ -20,7 +20,7 @@
 #include "tests/e2e/game_binary.h"
 #include "tests/e2e/temp_dir.h"
 #include "tests/e2e/trace_log.h"
-#include "tests/tour/virtual_display.h"
+#include "tests/e2e/xvfb_server.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string readAll(const std::string& path) {
 class WindowTour : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!tour::VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
+        if (!e2e::programInPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
         if (!e2e::programInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
         std::string error;
         ASSERT_TRUE(display_.start(error)) << error;
@@ -56,7 +56,7 @@ protected:
         // --verbose puts the doodle's stamp positions into the trace: where the mouse really drew.
         setup.args = {e2e::gameBinary(), "--window", std::to_string(kWindowW) + "x" + std::to_string(kWindowH),
                       "--data-dir", dataDir(), "--trace", dir_.file("trace.jsonl"), "--verbose"};
-        setup.env = {{"DISPLAY", display_.name()}, {"SDL_AUDIODRIVER", "dummy"}};
+        setup.env = {{"DISPLAY", display_.display()}, {"SDL_AUDIODRIVER", "dummy"}};
         setup.stderrPath = dir_.file("stderr.txt");
         std::string error;
         ASSERT_TRUE(game_.start(setup, error)) << error;
@@ -74,7 +74,7 @@ protected:
         ChildProcess::Setup setup;
         setup.args = {"xdotool"};
         setup.args.insert(setup.args.end(), args.begin(), args.end());
-        setup.env = {{"DISPLAY", display_.name()}};
+        setup.env = {{"DISPLAY", display_.display()}};
         const e2e::RunResult run = e2e::runToEnd(setup, kPatience);
         EXPECT_EQ(run.status, 0) << "xdotool " << args[0] << ": " << run.err;
         return run.out;
@@ -148,7 +148,7 @@ protected:
         return true;
     }
 
-    tour::VirtualDisplay display_;
+    e2e::XvfbServer display_;
     TempDir dir_;
     ChildProcess game_;
     TraceLog trace_;
