@@ -84,7 +84,8 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return assets_ + name;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& name, const std::uint8_t* data, std::size_t size) {
+bool FileUtils::writeFileAtomically(const std::string& name, const std::uint8_t* data, std::size_t size,
+                                    bool synced) {
     const std::string path = writable_ + name;
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -100,7 +101,7 @@ bool FileUtils::writeFileAtomically(const std::string& name, const std::uint8_t*
             ::fchmod(fd, 0644);
             failedStep = "write";
             bool written = writeAll(fd, data, size);
-            if (written) {
+            if (written && synced) {
                 failedStep = "sync";
                 written = ::fsync(fd) == 0;
             }
@@ -115,11 +116,13 @@ bool FileUtils::writeFileAtomically(const std::string& name, const std::uint8_t*
                 const int saved = errno;
                 ::unlink(temp.c_str());
                 errno = saved;
-            } else if (const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                       dirFd >= 0) {
+            } else if (synced) {
                 // The rename itself survives a power loss once the directory is synced.
-                ::fsync(dirFd);
-                ::close(dirFd);
+                if (const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    dirFd >= 0) {
+                    ::fsync(dirFd);
+                    ::close(dirFd);
+                }
             }
         }
     }
@@ -131,8 +134,8 @@ bool FileUtils::writeFileAtomically(const std::string& name, const std::uint8_t*
     return ok;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& name, const std::string& text) {
-    return writeFileAtomically(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+bool FileUtils::writeFileAtomically(const std::string& name, const std::string& text, bool synced) {
+    return writeFileAtomically(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), synced);
 }
 
 std::optional<std::string> FileUtils::readWritableFile(const std::string& name, std::size_t maxBytes) const {

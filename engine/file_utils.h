@@ -24,9 +24,12 @@ public:
     // Writes `data` to `name` (relative to the writable directory) through a temporary file in the
     // same directory and a rename, so a crash or a full disk leaves the old content or the new,
     // never a torn file. Returns false (and leaves any old file untouched) when it cannot write.
-    // Emits the trace's file event.
-    bool writeFileAtomically(const std::string& name, const std::uint8_t* data, std::size_t size);
-    bool writeFileAtomically(const std::string& name, const std::string& text);
+    // Emits the trace's file event. With `synced` false the file and the directory are not
+    // flushed to the disk: a crash of the game still leaves the old content or the new, but a
+    // power cut may leave either or an empty file; for small files that can be rebuilt from
+    // others (the picture counter), where a flush would cost more than the rest of the write.
+    bool writeFileAtomically(const std::string& name, const std::uint8_t* data, std::size_t size, bool synced = true);
+    bool writeFileAtomically(const std::string& name, const std::string& text, bool synced = true);
     // The whole content of `name` in the writable directory, at most maxBytes; empty when it cannot be read.
     std::optional<std::string> readWritableFile(const std::string& name, std::size_t maxBytes = 1 << 16) const;
     bool writableFileExists(const std::string& name) const;

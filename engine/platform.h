@@ -55,11 +55,17 @@ public:
     virtual void present() = 0;
 };
 
+// Both loads may be called from several threads at once (the gallery decodes its pictures side by side).
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
     // Decodes a PNG or JPEG file in full; false for a missing, truncated or undecodable file.
     virtual bool load(const std::string& path, Image& out) = 0;
+    // Decodes at 1/denominator of the full width and height (each rounded up) when the file's
+    // format offers that scale (JPEG: 1, 2, 4 and 8), else at the nearest larger scale it
+    // offers (PNG: only in full); `usedDenominator` tells which. Fewer pixels cost less, but the
+    // whole file is still read and checked: exactly the files that load() refuses are refused.
+    virtual bool load(const std::string& path, Image& out, int denominator, int& usedDenominator) = 0;
     // Encodes RGB of the image as a JPEG (alpha dropped); false on failure.
     virtual bool encodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out) = 0;
     // Encodes as PNG (screenshots); false on failure.

@@ -42,6 +42,14 @@ Sprite* Sprite::createIfLoads(const std::string& file, const Rect& rect) {
     return finish(sprite);
 }
 
+Sprite* Sprite::createIfLoads(const std::string& file, const Rect& rect, float shownScale) {
+    SpriteFrame* frame = SpriteFrame::create(file, rect, shownScale);
+    if (!frame) return nullptr;
+    auto* sprite = new Sprite();
+    sprite->initWithFrame(frame);
+    return finish(sprite);
+}
+
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     auto* sprite = new Sprite();
     sprite->initWithFrame(frame);

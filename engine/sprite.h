@@ -18,6 +18,10 @@ public:
     static Sprite* create(const std::string& file, const Rect& rect);
     // Like create(file, rect), but null when the file does not load (saved pictures, which may be gone).
     static Sprite* createIfLoads(const std::string& file, const Rect& rect);
+    // Like createIfLoads(file, rect), for a sprite never shown larger than `shownScale` times its
+    // size (a thumbnail): its texture is decoded with no more pixels than the screen shows of it,
+    // while its content size stays the rectangle's size in points.
+    static Sprite* createIfLoads(const std::string& file, const Rect& rect, float shownScale);
     // A sprite showing a frame; an empty sprite when frame is null.
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
 

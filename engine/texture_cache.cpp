@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -16,15 +20,46 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
+namespace {
+
+std::int64_t nanoseconds(const struct timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// Runs work(0) .. work(count - 1), spread over up to `maxThreads` threads, this one included,
+// and returns when all are done. Threads that cannot be started leave their share to the others.
+template <class Work>
+void inParallel(std::size_t count, unsigned maxThreads, const Work& work) {
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>({count, std::size_t(maxThreads), std::size_t(hardware)});
+    std::atomic<std::size_t> next{0};
+    auto run = [&] {
+        for (std::size_t i = next++; i < count; i = next++) work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(run);
+        } catch (...) {
+            break;
+        }
+    }
+    run();
+    for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace
+
 TextureCache::FileStamp TextureCache::stampOf(const std::string& path) {
     FileStamp stamp;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return stamp;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return stamp;
     stamp.exists = true;
     stamp.device = std::uint64_t(st.st_dev);
     stamp.inode = std::uint64_t(st.st_ino);
     stamp.size = std::uint64_t(st.st_size);
-    stamp.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.mtimeNs = nanoseconds(st.st_mtim);
+    // The change time moves with every write, rename into place and change of times, and
+    // cannot be set back: a file restored with its old modification time still differs.
+    stamp.ctimeNs = nanoseconds(st.st_ctim);
     return stamp;
 }
 
@@ -36,14 +71,86 @@ Texture* TextureCache::cached(const std::string& key, const FileStamp& stamp) {
     return nullptr;
 }
 
-bool TextureCache::decode(const std::string& file, const std::string& path, Image& out) {
+TextureCache::Decoded TextureCache::decodeFile(const std::string& path, int denominator) {
+    Decoded decoded;
     ImageCodec* codec = platform().images;
-    if (codec && !path.empty() && codec->load(path, out) && !out.empty() &&
-        out.pixels.size() >= std::size_t(out.width) * out.height * 4)
-        return true;
+    if (!codec || path.empty()) return decoded;
+    try {
+        decoded.ok = denominator <= 1 ? codec->load(path, decoded.image)
+                                      : codec->load(path, decoded.image, denominator, decoded.usedDenominator);
+    } catch (...) {
+        decoded.ok = false;  // out of memory on a worker thread: this picture does not load
+    }
+    decoded.ok = decoded.ok && !decoded.image.empty() &&
+                 decoded.image.pixels.size() >= std::size_t(decoded.image.width) * decoded.image.height * 4;
+    if (!decoded.ok) decoded.image = Image{};
+    if (decoded.usedDenominator < 1) decoded.usedDenominator = 1;
+    return decoded;
+}
+
+Image TextureCache::crop(const Image& source, long x0, long y0, long w, long h) {
+    // A new image of the rectangle, measured from the top-left; where it reaches past the
+    // source, the nearest edge pixel repeats.
+    Image cropped;
+    cropped.width = int(w);
+    cropped.height = int(h);
+    cropped.opaque = source.opaque;
+    cropped.pixels.resize(std::size_t(w) * h * 4);
+    const long sourceW = source.width;
+    // The columns that lie inside the source are copied a row at a time.
+    const long insideBegin = std::clamp(-x0, 0L, w), insideEnd = std::clamp(sourceW - x0, insideBegin, w);
+    for (long y = 0; y < h; ++y) {
+        const long sy = std::clamp(y0 + y, 0L, long(source.height - 1));
+        std::uint8_t* to = cropped.at(0, int(y));
+        const std::uint8_t* first = source.at(0, int(sy));
+        const std::uint8_t* last = source.at(int(sourceW - 1), int(sy));
+        for (long x = 0; x < insideBegin; ++x) std::memcpy(to + x * 4, first, 4);
+        if (insideEnd > insideBegin)
+            std::memcpy(to + insideBegin * 4, source.at(int(x0 + insideBegin), int(sy)),
+                        std::size_t(insideEnd - insideBegin) * 4);
+        for (long x = insideEnd; x < w; ++x) std::memcpy(to + x * 4, last, 4);
+    }
+    return cropped;
+}
+
+std::string TextureCache::rectKey(const std::string& path, long x0, long y0, long w, long h, int denominator) {
+    char suffix[112];
+    if (denominator <= 1) std::snprintf(suffix, sizeof suffix, "#%ld,%ld,%ldx%ld", x0, y0, w, h);
+    else std::snprintf(suffix, sizeof suffix, "#%ld,%ld,%ldx%ld/%d", x0, y0, w, h, denominator);
+    return path + suffix;
+}
+
+void TextureCache::noteDecoded(const std::string& path, const FileStamp& before, bool ok) {
+    if (!ok) {
+        loads_.erase(path);
+        return;
+    }
+    // Remembered only when the file did not change while it was read, and has rested long
+    // enough that a later rewrite must show in its times.
+    const FileStamp after = stampOf(path);
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    const bool settled = after.mtimeNs <= now - std::int64_t(kSettleSeconds * 1e9);
+    if (after.exists && after == before && settled) loads_[path] = after;
+    else loads_.erase(path);
+}
+
+void TextureCache::reportMissing(const std::string& file) {
     // Reported once per name: a scene that asks again every frame does not flood the log.
     if (reported_.insert(file).second) Log::write(LogLevel::Warning, "engine", "missing image: %s", file.c_str());
-    return false;
+}
+
+bool TextureCache::decode(const std::string& file, const std::string& path, Image& out) {
+    const FileStamp before = stampOf(path);
+    Decoded decoded = decodeFile(path, 1);
+    noteDecoded(path, before, decoded.ok);
+    if (!decoded.ok) {
+        reportMissing(file);
+        return false;
+    }
+    out = std::move(decoded.image);
+    return true;
 }
 
 Texture* TextureCache::upload(const std::string& key, const std::string& file, const Image& image,
@@ -69,41 +176,114 @@ Texture* TextureCache::addImage(const std::string& file) {
     return upload(path, file, image, stamp);
 }
 
-Texture* TextureCache::addImageRect(const std::string& file, const Rect& rect) {
+Texture* TextureCache::addImageRect(const std::string& file, const Rect& rect) { return addImageRect(file, rect, 1); }
+
+Texture* TextureCache::addImageRect(const std::string& file, const Rect& rect, int denominator) {
+    std::vector<Texture*> textures = addImageRects({file}, rect, denominator);
+    return textures.front();
+}
+
+std::vector<Texture*> TextureCache::addImageRects(const std::vector<std::string>& files, const Rect& rect,
+                                                  int denominator) {
+    std::vector<Texture*> textures(files.size(), nullptr);
     const long x0 = std::lround(rect.origin.x), y0 = std::lround(rect.origin.y);
     const long w = std::lround(rect.size.width), h = std::lround(rect.size.height);
-    const std::string path = FileUtils::instance().fullPathForFilename(file);
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-        Log::write(LogLevel::Warning, "engine", "empty image rectangle of %s", file.c_str());
-        return nullptr;
+        for (const std::string& file : files)
+            Log::write(LogLevel::Warning, "engine", "empty image rectangle of %s", file.c_str());
+        return textures;
     }
-    char suffix[96];
-    std::snprintf(suffix, sizeof suffix, "#%ld,%ld,%ldx%ld", x0, y0, w, h);
-    const std::string key = path + suffix;
-    const FileStamp stamp = stampOf(path);
-    if (Texture* texture = cached(key, stamp)) return texture;
-    Image source;
-    if (!decode(file, path, source)) return nullptr;
-    // A new image of the rectangle, measured from the top-left; where it reaches past the
-    // source, the nearest edge pixel repeats.
-    Image cropped;
-    cropped.width = int(w);
-    cropped.height = int(h);
-    cropped.opaque = source.opaque;
-    cropped.pixels.resize(std::size_t(w) * h * 4);
-    for (long y = 0; y < h; ++y) {
-        const long sy = std::clamp(y0 + y, 0L, long(source.height - 1));
-        for (long x = 0; x < w; ++x) {
-            const long sx = std::clamp(x0 + x, 0L, long(source.width - 1));
-            const std::uint8_t* from = source.at(int(sx), int(sy));
-            std::uint8_t* to = cropped.at(int(x), int(y));
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-            to[3] = from[3];
+    denominator = std::max(1, denominator);
+    struct Job {
+        std::size_t index;
+        std::string path, key;
+        FileStamp stamp;
+        Decoded decoded;
+    };
+    std::vector<Job> jobs;
+    std::vector<std::pair<std::size_t, std::size_t>> repeats;  // (index, the job of the same file)
+    std::unordered_map<std::string, std::size_t> jobOfKey;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Job job{i, FileUtils::instance().fullPathForFilename(files[i]), {}, {}, {}};
+        job.key = rectKey(job.path, x0, y0, w, h, denominator);
+        if (auto same = jobOfKey.find(job.key); same != jobOfKey.end()) {
+            repeats.emplace_back(i, same->second);
+            continue;
         }
+        job.stamp = stampOf(job.path);
+        if ((textures[i] = cached(job.key, job.stamp))) continue;
+        jobOfKey.emplace(job.key, jobs.size());
+        jobs.push_back(std::move(job));
     }
-    return upload(key, file, cropped, stamp);
+    // Decoding and cutting out the rectangle touch nothing shared; the device and the log are
+    // used afterwards, here.
+    inParallel(jobs.size(), decodeThreads_, [&](std::size_t j) {
+        Job& job = jobs[j];
+        job.decoded = decodeFile(job.path, denominator);
+        if (!job.decoded.ok) return;
+        // The rectangle in the decoded pixels: a reduced image shows the same part of the picture.
+        const double u = job.decoded.usedDenominator;
+        try {
+            job.decoded.image = crop(job.decoded.image, std::lround(x0 / u), std::lround(y0 / u),
+                                     std::max(1L, std::lround(w / u)), std::max(1L, std::lround(h / u)));
+        } catch (...) {
+            job.decoded = Decoded{};
+        }
+    });
+    for (Job& job : jobs) {
+        noteDecoded(job.path, job.stamp, job.decoded.ok);
+        if (!job.decoded.ok) {
+            reportMissing(files[job.index]);
+            continue;
+        }
+        textures[job.index] = upload(job.key, files[job.index], job.decoded.image, job.stamp);
+        job.decoded.image = Image{};  // the device has its copy: the pixels need not wait for the others
+    }
+    for (const auto& [index, job] : repeats) textures[index] = textures[jobs[job].index];
+    return textures;
+}
+
+bool TextureCache::imageLoads(const std::string& file) { return imagesLoad({file}).front(); }
+
+std::vector<bool> TextureCache::imagesLoad(const std::vector<std::string>& files) {
+    std::vector<bool> loads(files.size(), false);
+    struct Check {
+        std::size_t index;
+        std::string path;
+        FileStamp stamp;
+        bool ok = false;
+    };
+    std::vector<Check> checks;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Check check{i, FileUtils::instance().fullPathForFilename(files[i]), {}, false};
+        check.stamp = stampOf(check.path);
+        if (!check.stamp.exists) {
+            loads_.erase(check.path);
+            continue;
+        }
+        auto known = loads_.find(check.path);
+        if (known != loads_.end() && known->second == check.stamp) {
+            loads[i] = true;
+            continue;
+        }
+        checks.push_back(std::move(check));
+    }
+    // The smallest scale reads the whole file like any other and refuses the same damage, with
+    // the least work after the reading.
+    inParallel(checks.size(), decodeThreads_,
+               [&](std::size_t j) { checks[j].ok = decodeFile(checks[j].path, 8).ok; });
+    for (const Check& check : checks) {
+        noteDecoded(check.path, check.stamp, check.ok);
+        loads[check.index] = check.ok;
+    }
+    return loads;
+}
+
+void TextureCache::noteImageWritten(const std::string& file) {
+    const std::string path = FileUtils::instance().fullPathForFilename(file);
+    const FileStamp stamp = stampOf(path);
+    if (stamp.exists) loads_[path] = stamp;
+    else loads_.erase(path);
 }
 
 void TextureCache::removeAllTextures() {
@@ -115,6 +295,7 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::reset() {
     textures_.clear();
+    loads_.clear();
     reported_.clear();
 }
 

@@ -1,5 +1,6 @@
 #include "gallery/cbaocun.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/kit/scene_kit.h"
@@ -39,7 +40,9 @@ void Cbaocun::addbg() {
 }
 
 void Cbaocun::addclipnode() {
-    for (const auto& [number, picture] : store::listPictures(store::kThumbnailCrop)) {
+    // A thumbnail is never shown larger than its picture scale, so it needs no more pixels than that.
+    for (const auto& [number, picture] :
+         store::listPictures(store::kThumbnailCrop, std::max(kPictureScaleX, kPictureScaleY))) {
         empty_ = false;
         engine::Sprite* frame = engine::Sprite::create("jietubg.png");
         addChild(frame, 10, number);

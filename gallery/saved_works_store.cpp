@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/ref.h"
 #include "engine/render_texture.h"
 #include "engine/sprite.h"
+#include "engine/sprite_frame.h"
 #include "engine/texture_cache.h"
 
 namespace store {
@@ -87,9 +90,11 @@ StoredCounter storedCounter() {
 
 // Writes the counter; false (and logged) when it cannot be written, for instance when a
 // directory has taken its name. Nothing depends on it alone: the pictures present still keep
-// the next number above them.
+// the next number above them. So it is not flushed to the disk (that would cost a save more
+// than the picture's encoding): a power cut that loses it loses at most the memory of a
+// deleted number, and a counter found empty or stale is rebuilt above every picture present.
 bool writeCounter(int value) {
-    if (files().writeFileAtomically(kCounterName, std::to_string(value))) return true;
+    if (files().writeFileAtomically(kCounterName, std::to_string(value), false)) return true;
     engine::Log::write(engine::LogLevel::Warning, kLogTag, "cannot write count.txt");
     return false;
 }
@@ -118,21 +123,40 @@ int settleCounter(const std::vector<int>& present) {
 
 std::string fullPath(int number) { return files().getWritablePath() + pictureName(number); }
 
-// Whether the engine's image loading accepts the file. The codec decodes into memory only: no
-// texture is made and no cache is filled, so counting leaves nothing behind.
-bool pictureLoads(int number) {
-    engine::ImageCodec* codec = engine::platform().images;
-    if (!codec) return false;
-    engine::Image image;
-    return codec->load(fullPath(number), image) && !image.empty();
+// The picture every save draws the running scene into, kept from one save to the next: making
+// a new 1024 x 576 target each time costs more than drawing the scene into it. Another
+// platform (another device) gets a new one; never destroyed, as its device may be gone at exit.
+engine::RenderTexture* captureTarget() {
+    struct Kept {
+        engine::RefPtr<engine::RenderTexture> target;
+        std::uint64_t generation = 0;
+    };
+    static Kept* kept = new Kept();
+    const bool usable = kept->target && kept->generation == engine::platformGeneration() &&
+                        kept->target->getSpriteFrame() && kept->target->getSpriteFrame()->texture();
+    if (!usable) {
+        kept->target = engine::RenderTexture::create(kPictureWidth, kPictureHeight);
+        kept->generation = engine::platformGeneration();
+    }
+    return kept->target.get();
 }
 
-// How many of the numbers' files load, stopping once `limit` is reached.
+// How many of the numbers' files load, stopping once `limit` is reached. The engine's check
+// is the one listing relies on, and it remembers the files it has seen load, so counting the
+// pictures at every save decodes only those that are new or changed.
 int countLoading(const std::vector<int>& numbers, int limit) {
+    std::vector<std::string> paths;
+    paths.reserve(numbers.size());
+    for (int n : numbers) paths.push_back(fullPath(n));
     int count = 0;
-    for (int n : numbers) {
-        if (count >= limit) break;
-        if (pictureLoads(n)) ++count;
+    // In rounds of what is still needed, so that a damaged file past the limit costs nothing.
+    std::size_t next = 0;
+    while (count < limit && next < paths.size()) {
+        const std::size_t round = std::min(paths.size() - next, std::size_t(limit - count));
+        const std::vector<std::string> batch(paths.begin() + std::ptrdiff_t(next),
+                                             paths.begin() + std::ptrdiff_t(next + round));
+        for (bool loads : engine::TextureCache::instance().imagesLoad(batch)) count += loads ? 1 : 0;
+        next += round;
     }
     return count;
 }
@@ -160,7 +184,7 @@ int savePicture() {
     }
     // Every picture present lies below the counter now, so these are the pictures 1 to C.
     if (countLoading(present, kMaxPictures) >= kMaxPictures) return 0;
-    engine::RenderTexture* picture = engine::RenderTexture::create(kPictureWidth, kPictureHeight);
+    engine::RenderTexture* picture = captureTarget();
     picture->clear(engine::Color4B{0, 0, 0, 0});
     picture->begin();
     picture->drawRunningScene();
@@ -175,6 +199,9 @@ int savePicture() {
         // listed and the counter is all there was to go by.
         if (!files().writableFileExists(pictureName(number))) {
             const bool saved = picture->saveToFile(pictureName(number));
+            // The engine's own encoder made it and the write was checked: the next count need
+            // not decode it to know it loads.
+            if (saved) engine::TextureCache::instance().noteImageWritten(fullPath(number));
             if (number < INT_MAX) writeCounter(number + 1);
             if (saved) return number;
             engine::Log::write(engine::LogLevel::Warning, kLogTag, "cannot write %s", pictureName(number).c_str());
@@ -185,15 +212,21 @@ int savePicture() {
     }
 }
 
-std::vector<std::pair<int, engine::Sprite*>> listPictures(const Crop& crop) {
+std::vector<std::pair<int, engine::Sprite*>> listPictures(const Crop& crop, float shownScale) {
     // Every picture is decoded afresh, and what earlier scenes decoded does not stay beside it.
     engine::TextureCache::instance().removeAllTextures();
     engine::SpriteFrameCache::instance().removeAllSpriteFrames();
     const std::vector<int> present = pictureNumbersPresent();
     settleCounter(present);
+    std::vector<std::string> paths;
+    paths.reserve(present.size());
+    for (int n : present) paths.push_back(fullPath(n));
+    // All pictures at once: they are decoded side by side.
+    const std::vector<engine::SpriteFrame*> frames =
+        engine::SpriteFrame::createEach(paths, engine::Rect(crop.x, crop.y, crop.width, crop.height), shownScale);
     std::vector<std::pair<int, engine::Sprite*>> pictures;
-    for (int n : present)
-        if (engine::Sprite* sprite = loadPicture(n, crop)) pictures.emplace_back(n, sprite);
+    for (std::size_t i = 0; i < present.size(); ++i)
+        if (frames[i]) pictures.emplace_back(present[i], engine::Sprite::createWithSpriteFrame(frames[i]));
     return pictures;
 }
 

@@ -36,7 +36,8 @@ void ensureCounter();
 // The number the next save will use (repairs the counter first when needed); it always lies
 // above every picture present. 0 when no number is left (a picture numbered INT_MAX exists).
 int readCounter();
-// How many picture files load.
+// How many picture files load. A picture is checked once while its file stays unchanged, and
+// by the same rule as listing, so the two always agree about which pictures there are.
 int countPictures();
 
 // Draws the running scene into a 1024 x 576 picture and saves it under the counter's number
@@ -44,8 +45,10 @@ int countPictures();
 // when nothing was saved (ten pictures already, or the write failed).
 int savePicture();
 
-// The pictures that load, in ascending number, each as a new sprite with the crop.
-std::vector<std::pair<int, engine::Sprite*>> listPictures(const Crop& crop);
+// The pictures that load, in ascending number, each as a new sprite with the crop. Sprites
+// that are never shown larger than `shownScale` times their size (thumbnails) are decoded with
+// no more pixels than that needs; their content size is the crop's size all the same.
+std::vector<std::pair<int, engine::Sprite*>> listPictures(const Crop& crop, float shownScale = 1);
 // Picture `number` with the crop as a new sprite, or null when it does not load.
 engine::Sprite* loadPicture(int number, const Crop& crop);
 // Removes picture `number`; the counter stays. False when the file could not be removed.

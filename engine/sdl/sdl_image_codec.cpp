@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace engine::sdl {
 
@@ -71,32 +72,77 @@ struct VectorStream {
 
 }  // namespace
 
-bool SdlImageCodec::load(const std::string& path, Image& out) {
-    out = Image{};
+namespace {
+
+// The whole file, or false when it is missing, not a regular file, empty, over the size cap or
+// cannot be read to its end.
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& data) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_size <= 0 || std::size_t(st.st_size) > kMaxFileBytes) return false;
+    if (st.st_size <= 0 || std::size_t(st.st_size) > SdlImageCodec::kMaxFileBytes) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    std::vector<std::uint8_t> data(std::size_t(st.st_size));
-    std::size_t got = std::fread(data.data(), 1, data.size(), file);
+    data.resize(std::size_t(st.st_size));
+    const std::size_t got = std::fread(data.data(), 1, data.size(), file);
     std::fclose(file);
-    if (got != data.size()) return false;
-    return decode(data.data(), data.size(), out);
+    return got == data.size();
+}
+
+// The largest of the scales 1/8, 1/4 and 1/2 that is not below 1/denominator and that the
+// decoder offers; 1 (full size) when none is.
+int offeredDenominator(int denominator) {
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    for (int d : {8, 4, 2}) {
+        if (d > denominator) continue;
+        for (int i = 0; factors && i < count; ++i)
+            if (factors[i].num == 1 && factors[i].denom == d) return d;
+    }
+    return 1;
+}
+
+}  // namespace
+
+bool SdlImageCodec::load(const std::string& path, Image& out) {
+    int used = 1;
+    return load(path, out, 1, used);
+}
+
+bool SdlImageCodec::load(const std::string& path, Image& out, int denominator, int& usedDenominator) {
+    out = Image{};
+    usedDenominator = 1;
+    std::vector<std::uint8_t> data;
+    if (!readWholeFile(path, data)) return false;
+    return decode(data.data(), data.size(), out, denominator, usedDenominator);
 }
 
 bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, Image& out) {
+    int used = 1;
+    return decode(data, size, out, 1, used);
+}
+
+bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, Image& out, int denominator,
+                           int& usedDenominator) {
     out = Image{};
+    usedDenominator = 1;
     if (!data) return false;
     if (startsWith(data, size, kPngMagic, sizeof kPngMagic)) return decodePng(data, size, out);
-    if (startsWith(data, size, kJpegMagic, sizeof kJpegMagic)) return decodeJpeg(data, size, out);
+    if (startsWith(data, size, kJpegMagic, sizeof kJpegMagic))
+        return decodeJpeg(data, size, out, denominator, usedDenominator);
     return false;
 }
 
 bool SdlImageCodec::decodePng(const std::uint8_t* data, std::size_t size, Image& out) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw) return false;
-    SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, "PNG"));
+    SurfacePtr loaded;
+    {
+        // SDL_image notes on every PNG load that its decoder is started, in a flag shared by
+        // all threads; one PNG at a time keeps that write from racing (PNGs are small assets).
+        static std::mutex pngDecoder;
+        std::lock_guard<std::mutex> one(pngDecoder);
+        loaded.reset(IMG_LoadTyped_RW(rw, 1, "PNG"));
+    }
     if (!loaded || loaded->w <= 0 || loaded->h <= 0 || (long long)loaded->w * loaded->h > kMaxPixels) return false;
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return false;
@@ -114,7 +160,8 @@ bool SdlImageCodec::decodePng(const std::uint8_t* data, std::size_t size, Image&
     return true;
 }
 
-bool SdlImageCodec::decodeJpeg(const std::uint8_t* data, std::size_t size, Image& out) {
+bool SdlImageCodec::decodeJpeg(const std::uint8_t* data, std::size_t size, Image& out, int denominator,
+                               int& usedDenominator) {
     // A fresh handle each time: after a failure a handle may be left in a bad state, and the
     // codec may be used from more than one thread.
     TurboHandle tj(tjInitDecompress());
@@ -124,15 +171,23 @@ bool SdlImageCodec::decodeJpeg(const std::uint8_t* data, std::size_t size, Image
     if (tjDecompressHeader3(tj.handle, data, (unsigned long)size, &width, &height, &subsampling, &colourspace) != 0)
         return false;
     if (width <= 0 || height <= 0 || (long long)width * height > kMaxPixels) return false;
+    // A reduced scale shrinks the inverse transform, the colour conversion and the memory, but
+    // the decoder still reads every coefficient of the file, so damage anywhere in it is found
+    // at every scale alike.
+    const int used = offeredDenominator(denominator);
+    const tjscalingfactor factor{1, used};
+    const int scaledWidth = TJSCALED(width, factor), scaledHeight = TJSCALED(height, factor);
     Image image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(std::size_t(width) * height * 4);
+    image.width = scaledWidth;
+    image.height = scaledHeight;
+    image.pixels.resize(std::size_t(scaledWidth) * scaledHeight * 4);
     // A truncated file decodes "with a warning" and a grey tail: that is a damaged picture too.
-    if (tjDecompress2(tj.handle, data, (unsigned long)size, image.pixels.data(), width, 0, height, TJPF_RGBA, 0) != 0)
+    if (tjDecompress2(tj.handle, data, (unsigned long)size, image.pixels.data(), scaledWidth, 0, scaledHeight,
+                      TJPF_RGBA, 0) != 0)
         return false;
     image.opaque = true;
     out = std::move(image);
+    usedDenominator = used;
     return true;
 }
 

@@ -14,15 +14,18 @@ public:
     static constexpr long long kMaxPixels = 8192LL * 8192LL;
 
     bool load(const std::string& path, Image& out) override;
+    bool load(const std::string& path, Image& out, int denominator, int& usedDenominator) override;
     // Decodes an image held in memory, as load() does a file's content.
     bool decode(const std::uint8_t* data, std::size_t size, Image& out);
+    // Decodes an image held in memory at a reduced scale, as the scaled load() does a file's content.
+    bool decode(const std::uint8_t* data, std::size_t size, Image& out, int denominator, int& usedDenominator);
     // Safe to call from any thread.
     bool encodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out) override;
     bool encodePng(const Image& image, std::vector<std::uint8_t>& out) override;
 
 private:
     bool decodePng(const std::uint8_t* data, std::size_t size, Image& out);
-    bool decodeJpeg(const std::uint8_t* data, std::size_t size, Image& out);
+    bool decodeJpeg(const std::uint8_t* data, std::size_t size, Image& out, int denominator, int& usedDenominator);
 };
 
 }  // namespace engine::sdl
