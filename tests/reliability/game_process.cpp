@@ -92,6 +92,7 @@ GameOutcome GameProcess::run(const GameRunOptions& options) {
     std::vector<std::string> args = {binary(), "--headless", "--script", options.script};
     if (!options.dataDir.empty()) args.insert(args.end(), {"--data-dir", options.dataDir});
     if (!options.trace.empty()) args.insert(args.end(), {"--trace", options.trace});
+    if (!options.size.empty()) args.insert(args.end(), {"--size", options.size});
     std::string errorsFile = options.errorsFile;
     if (errorsFile.empty()) errorsFile = (options.trace.empty() ? options.script : options.trace) + ".stderr";
 

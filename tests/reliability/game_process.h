@@ -12,6 +12,7 @@ struct GameRunOptions {
     std::string script;               // the replay script
     std::string dataDir;              // --data-dir (left out when empty)
     std::string trace;                // --trace (left out when empty)
+    std::string size;                 // --size WxH, the physical screen (left out when empty)
     std::string workDir;              // the child's working directory (screenshots land there); empty: ours
     std::string errorsFile;           // where its standard error goes; empty: a file beside the trace
     double timeoutSeconds = 600;      // a run still going then is killed and reported as hanging

@@ -124,3 +124,39 @@ TEST(KilledProcess, SigkillWhileSavingLosesNoFinishedPictureAndLeavesEveryFileWh
 
 }  // namespace
 }  // namespace reliability
+
+namespace reliability {
+namespace {
+
+// A kill between a temporary file's creation and its rename leaves the temporary behind, hidden
+// from the store: up to a whole picture's size each time. The next launch clears such leftovers
+// away, and only those: nothing else in the directory is touched.
+TEST(KilledProcess, TheNextLaunchClearsAwayWhatAnInterruptedWriteLeft) {
+    TempDir work("crayonbox-leftovers");
+    const std::string data = work.file("data");
+    ASSERT_TRUE(writeFile(work.file("saving.txt"), SavingScript::text(1, 0)));
+    GameRunOptions run;
+    run.script = work.file("saving.txt");
+    run.dataDir = data;
+    run.trace = work.file("trace.jsonl");
+    run.workDir = work.path();
+    GameOutcome outcome = GameProcess::run(run);
+    ASSERT_TRUE(outcome.clean()) << outcome.describe();
+    const StoreSnapshot before = StoreInspector::inspect(data);
+
+    // What kills left: the temporaries of a picture and of the counter, named as the game names them.
+    ASSERT_TRUE(writeFile(data + "/.5.jpg.Xy12Zq", std::string(70000, '\xff')));
+    ASSERT_TRUE(writeFile(data + "/.count.txt.Ab3dEf", "9"));
+    ASSERT_TRUE(writeFile(data + "/.not-the-games", "someone else's"));
+    ASSERT_TRUE(writeFile(run.script, "tap 500 258\nframes 2\n"));
+    outcome = GameProcess::run(run);
+    ASSERT_TRUE(outcome.clean()) << outcome.describe();
+
+    const StoreSnapshot after = StoreInspector::inspect(data);
+    EXPECT_EQ(after.hiddenFiles, std::vector<std::string>{".not-the-games"})
+        << "what an interrupted write left is still there (or more went)";
+    EXPECT_EQ(after.hashes(), before.hashes());
+}
+
+}  // namespace
+}  // namespace reliability

@@ -66,11 +66,13 @@ TEST(RandomPlay, EverySceneTakesRandomTouchesAndKeysAndTheStoreStaysWhole) {
     int chunks = 0, agreeing = 0;
     std::uint64_t frames = 0;
     std::string firstDisagreement;
+    std::string screen;  // the run's --size, when not the default
 
     auto fail = [&](const std::string& what, const PlayChunk& chunk, std::uint64_t lastFrame) {
         work.keep();
         std::ostringstream out;
-        out << what << "\nseed " << seed << ", run " << chunks << " (events " << done + 1 << " to "
+        out << what << "\nseed " << seed << ", run " << chunks << (screen.empty() ? "" : " on a " + screen + " screen")
+            << " (events " << done + 1 << " to "
             << done + std::int64_t(chunk.events.size()) << ")";
         if (const PlayChunk::Event* e = chunk.lastEventBefore(lastFrame + 1))
             out << "; the last event delivered before it: event " << done + (e - chunk.events.data()) + 1 << ", line "
@@ -80,7 +82,8 @@ TEST(RandomPlay, EverySceneTakesRandomTouchesAndKeysAndTheStoreStaysWhole) {
             << " CRAYONBOX_RANDOM_PLAY_CHUNK=" << chunkEvents
             << " reliability_tests --gtest_filter=RandomPlay.*"
             << "\nor just this run: cp -r " << work.file("before") << " /tmp/d && " << GameProcess::binary()
-            << " --headless --script " << work.file("run.txt") << " --data-dir /tmp/d --trace -";
+            << " --headless --script " << work.file("run.txt") << " --data-dir /tmp/d --trace -"
+            << (screen.empty() ? "" : " --size " + screen);
         return out.str();
     };
 
@@ -97,6 +100,10 @@ TEST(RandomPlay, EverySceneTakesRandomTouchesAndKeysAndTheStoreStaysWhole) {
         run.dataDir = data;
         run.trace = work.file("trace.jsonl");
         run.workDir = work.path();
+        // Every third run on another screen, stretched as on a device.
+        static const char* const kSizes[] = {"800x480", "1280x720", "1366x768", "683x384"};
+        screen = chunks % 3 == 2 ? kSizes[(chunks / 3) % 4] : "";
+        run.size = screen;
         const GameOutcome outcome = GameProcess::run(run);
         TraceReader trace;
         std::string error;
@@ -123,8 +130,10 @@ TEST(RandomPlay, EverySceneTakesRandomTouchesAndKeysAndTheStoreStaysWhole) {
         frames += trace.lastFrame();
         done += std::int64_t(chunk.events.size());
         ++chunks;
-        if (longRun && chunks % 10 == 0)
+        if (longRun && chunks % 10 == 0) {
             std::printf("random play: %lld events, %d runs, %zu scenes seen\n", (long long)done, chunks, scenesSeen.size());
+            std::fflush(stdout);
+        }
         if (chunk.events.empty()) break;
     }
 

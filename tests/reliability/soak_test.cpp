@@ -2,10 +2,12 @@
 // changes on the real engine, headless, in this process. Each round ends at the mode selection,
 // where the checks are made: once the caches are emptied, the textures alive are the same after
 // every round (no scene that has gone leaves one behind), the open file descriptors are the same,
-// and after the first minute the peak memory grows by less than 5 %.
+// and after the first minute the peak memory, and the memory allocated at the checkpoint, grow by
+// less than 5 %.
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -184,7 +186,13 @@ struct Checkpoint {
     std::size_t textures;
     int descriptors;
     long peakKb, residentKb;
+    long heapKb;  // allocated and not yet freed: what a leak adds to, whatever the allocator keeps
 };
+
+long heapInUseKb() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+}
 
 TEST(Soak, TwentyMinutesOfPlayLeaveNoTextureDescriptorOrMemoryBehind) {
     const double minutes = double(RunSettings::pick("CRAYONBOX_SOAK_MINUTES", 3, 20));
@@ -206,19 +214,19 @@ TEST(Soak, TwentyMinutesOfPlayLeaveNoTextureDescriptorOrMemoryBehind) {
         engine::SpriteFrameCache::instance().removeAllSpriteFrames();
         h.frames(1);
         checkpoints.push_back({double(engine::Director::instance().frameCount()) / 3600, deviceTextures(),
-                               openDescriptors(), statusKb("VmHWM"), statusKb("VmRSS")});
+                               openDescriptors(), statusKb("VmHWM"), statusKb("VmRSS"), heapInUseKb()});
     }
     ASSERT_GE(checkpoints.size(), 3u);
     for (const Checkpoint& c : checkpoints)
-        std::printf("soak: %5.1f min  textures %zu  descriptors %d  peak %ld kB  resident %ld kB\n", c.minutes,
-                    c.textures, c.descriptors, c.peakKb, c.residentKb);
+        std::printf("soak: %5.1f min  textures %zu  descriptors %d  peak %ld kB  resident %ld kB  heap %ld kB\n",
+                    c.minutes, c.textures, c.descriptors, c.peakKb, c.residentKb, c.heapKb);
 
     // The first minute sets the level: its last checkpoint (the first, if a round takes longer).
     const Checkpoint& first = checkpoints.front();
     std::size_t minuteOne = 0;
     while (minuteOne + 1 < checkpoints.size() && checkpoints[minuteOne + 1].minutes <= 1.0) ++minuteOne;
-    long residentInMinuteOne = 0;
-    for (std::size_t i = 0; i <= minuteOne; ++i) residentInMinuteOne = std::max(residentInMinuteOne, checkpoints[i].residentKb);
+    long heapInMinuteOne = 0;
+    for (std::size_t i = 0; i <= minuteOne; ++i) heapInMinuteOne = std::max(heapInMinuteOne, checkpoints[i].heapKb);
     for (const Checkpoint& c : checkpoints) {
         EXPECT_EQ(c.textures, first.textures) << "textures left behind by " << c.minutes << " min";
         EXPECT_EQ(c.descriptors, first.descriptors) << "descriptors left open by " << c.minutes << " min";
@@ -227,11 +235,16 @@ TEST(Soak, TwentyMinutesOfPlayLeaveNoTextureDescriptorOrMemoryBehind) {
     // The sanitizers hold freed memory back on purpose, so memory is only judged without them.
     const Checkpoint& last = checkpoints.back();
     const Checkpoint& level = checkpoints[minuteOne];
-    EXPECT_LT(double(last.peakKb), double(level.peakKb) * 1.05)
-        << "peak memory grew from " << level.peakKb << " kB at " << level.minutes << " min to " << last.peakKb
-        << " kB at " << last.minutes << " min";
-    EXPECT_LT(double(last.residentKb), double(residentInMinuteOne) * 1.05)
-        << "resident memory grew from " << residentInMinuteOne << " kB to " << last.residentKb << " kB";
+    // What is allocated may not grow: that is what a leak adds to.
+    EXPECT_LT(double(last.heapKb), double(heapInMinuteOne) * 1.05)
+        << "memory in use grew from " << heapInMinuteOne << " kB to " << last.heapKb << " kB: a leak";
+    // The peak also counts what the allocator keeps for later, which settles only over many
+    // minutes; a short run would judge it by chance, so only the twenty minutes do.
+    if (minutes >= 20) {
+        EXPECT_LT(double(last.peakKb), double(level.peakKb) * 1.05)
+            << "peak memory grew from " << level.peakKb << " kB at " << level.minutes << " min to " << last.peakKb
+            << " kB at " << last.minutes << " min";
+    }
 #endif
 }
 

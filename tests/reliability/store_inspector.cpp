@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <filesystem>
@@ -144,6 +145,7 @@ StoreSnapshot StoreInspector::inspect(const std::string& dir) {
             store.preferencesParse = isRegular(path) && readFile(path, bytes) && parsePreferences(bytes, store.preferences);
         }
     }
+    std::sort(store.hiddenFiles.begin(), store.hiddenFiles.end());
     return store;
 }
 
