@@ -21,6 +21,30 @@ bool startsWith(const std::uint8_t* data, std::size_t size, const std::uint8_t* 
     return size >= n && std::memcmp(data, magic, n) == 0;
 }
 
+// Whether every chunk of the PNG lies within the data, the first being an IHDR of at most
+// kMaxPixels and the last IEND. SDL_image's reader ignores short reads, so libpng would go on
+// parsing stale bytes past the end of a damaged file for ever; this way it never reaches the end.
+bool pngChunksWhole(const std::uint8_t* data, std::size_t size) {
+    auto be32 = [data](std::size_t at) {
+        return (std::uint32_t(data[at]) << 24) | (std::uint32_t(data[at + 1]) << 16) |
+               (std::uint32_t(data[at + 2]) << 8) | std::uint32_t(data[at + 3]);
+    };
+    std::size_t at = sizeof kPngMagic;
+    for (bool first = true; size - at >= 12; first = false) {
+        const std::uint32_t length = be32(at);
+        if (length > size - at - 12) return false;
+        const std::uint8_t* type = data + at + 4;
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return false;
+            const std::uint32_t w = be32(at + 8), h = be32(at + 12);
+            if (w == 0 || h == 0 || std::uint64_t(w) * h > std::uint64_t(SdlImageCodec::kMaxPixels)) return false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
 bool everyPixelOpaque(const Image& image) {
     for (std::size_t i = 3; i < image.pixels.size(); i += 4)
         if (image.pixels[i] != 255) return false;
@@ -133,6 +157,7 @@ bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, Image& ou
 }
 
 bool SdlImageCodec::decodePng(const std::uint8_t* data, std::size_t size, Image& out) {
+    if (!pngChunksWhole(data, size)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw) return false;
     SurfacePtr loaded;
