@@ -95,7 +95,11 @@ void Director::frame(float dt) {
         next_.reset();
         running_->onEnter();
         Trace::instance().emit("scene", {{"name", running_->getName()}});
-        // `old` goes here, and with it the old scene's children (unless something else holds them).
+        // The old scene goes now, with its children; then the pictures only it showed are forgotten,
+        // so that memory holds one scene's pictures, not those of every scene visited.
+        old.reset();
+        AutoreleasePool::current().drain();
+        TextureCache::instance().removeAllTextures();
     }
 
     scheduler_.update(dt);
