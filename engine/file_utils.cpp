@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -72,6 +73,7 @@ void FileUtils::setWritablePath(const std::string& dir) {
                    std::strerror(errno));
     if (full != writable_) {
         writable_ = full;
+        removeInterruptedWrites();
         // Another directory is another preference store.
         Preferences::instance().reload();
     }
@@ -180,6 +182,32 @@ bool FileUtils::removeWritableFile(const std::string& name) {
     const bool ok = !name.empty() && writableFileExists(name) && ::unlink((writable_ + name).c_str()) == 0;
     traceFile("remove", name, ok);
     return ok;
+}
+
+namespace {
+// ".<name>.XXXXXX": the temporary name writeFileAtomically gives mkostemp.
+bool isTemporaryName(const std::string& file) {
+    constexpr std::size_t kSuffix = 6;
+    if (file.size() < 1 + 1 + 1 + kSuffix || file.front() != '.') return false;
+    const std::size_t dot = file.size() - kSuffix - 1;
+    if (file[dot] != '.') return false;
+    return std::all_of(file.begin() + std::ptrdiff_t(dot + 1), file.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+}  // namespace
+
+void FileUtils::removeInterruptedWrites() const {
+    DIR* dir = ::opendir(writable_.c_str());
+    if (!dir) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir))
+        if (isTemporaryName(entry->d_name)) leftovers.push_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : leftovers) {
+        struct stat st {};
+        const std::string path = writable_ + name;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
 }
 
 std::vector<std::string> FileUtils::listWritableFiles() const {

@@ -39,6 +39,10 @@ public:
     std::vector<std::string> listWritableFiles() const;
 
 private:
+    // Removes what writes cut short by a crash or a kill left behind: only files named as this
+    // class names its temporary files (".<name>.XXXXXX"); nothing else in the directory.
+    void removeInterruptedWrites() const;
+
     std::string writable_, assets_;
 };
 

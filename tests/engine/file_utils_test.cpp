@@ -52,6 +52,24 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithASeparator) {
     EXPECT_EQ(slurp(nested + "/x.txt"), "1");
 }
 
+// A write cut short by a kill leaves its temporary file; opening the directory again clears those,
+// and only those.
+TEST_F(FileUtilsTest, OpeningTheDirectoryClearsWhatInterruptedWritesLeftAndNothingElse) {
+    struct Case { const char* name; bool cleared; };
+    const Case cases[] = {
+        {".5.jpg.Xy12Zq", true},     {".count.txt.Ab3dEf", true}, {".preferences.txt.000000", true},
+        {".not-the-games", false},   {".5.jpg.Xy12Z", false},     {".5.jpg.Xy-2Zq", false},
+        {"5.jpg.Xy12Zq", false},     {"5.jpg", false},            {"count.txt", false},
+    };
+    const std::string other = dir.path() + "elsewhere";
+    for (const Case& c : cases) put(dir.path() + c.name, "left");
+    std::filesystem::create_directory(dir.path() + ".dir.abcdef");  // a directory is never removed
+    files.setWritablePath(other);
+    files.setWritablePath(dir.path());
+    for (const Case& c : cases) EXPECT_EQ(!std::filesystem::exists(dir.path() + c.name), c.cleared) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + ".dir.abcdef"));
+}
+
 TEST_F(FileUtilsTest, AWriteReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
     ASSERT_TRUE(files.writeFileAtomically("count.txt", std::string("a much longer first content")));
     ASSERT_TRUE(files.writeFileAtomically("count.txt", std::string("7")));
