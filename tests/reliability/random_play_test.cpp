@@ -121,6 +121,14 @@ TEST(RandomPlay, EverySceneTakesRandomTouchesAndKeysAndTheStoreStaysWhole) {
         scenesSeen.insert(scenes.begin(), scenes.end());
         if (scenes == chunk.scenes) ++agreeing;
         else if (firstDisagreement.empty()) {
+            // Kept on request: where the game went another way than the generator foresaw.
+            if (RunSettings::number("CRAYONBOX_RANDOM_PLAY_KEEP_DIFFERENCE", 0)) {
+                const std::string kept = work.file("first-difference");
+                copyFiles(work.file("before"), kept + "/before");
+                copyFiles(work.path(), kept);
+                work.keep();
+                std::printf("random play: the first difference is kept in %s\n", kept.c_str());
+            }
             std::size_t i = 0;
             while (i < scenes.size() && i < chunk.scenes.size() && scenes[i] == chunk.scenes[i]) ++i;
             firstDisagreement = "run " + std::to_string(chunks) + ", scene change " + std::to_string(i) + ": game " +
