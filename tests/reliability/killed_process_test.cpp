@@ -13,7 +13,7 @@
 #include "tests/reliability/game_process.h"
 #include "tests/reliability/run_settings.h"
 #include "tests/reliability/saving_script.h"
-#include "tests/reliability/store_inspector.h"
+#include "tests/reliability/store_check.h"
 #include "tests/reliability/temp_dir.h"
 #include "tests/reliability/trace_reader.h"
 

@@ -1,4 +1,4 @@
-#include "tests/reliability/store_inspector.h"
+#include "tests/reliability/store_check.h"
 
 #include <sys/stat.h>
 #include <turbojpeg.h>
