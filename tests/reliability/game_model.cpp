@@ -174,12 +174,13 @@ void GameModel::up(float x, float y) {
         case Screen::Gallery: {
             if (rowCount_ == 0) break;
             const float w = layout_.frameWidth;
-            if (firstX_ > w / 2 + 50) firstX_ = homeFirstX();
-            if (lastX() < kRowRightBound - w / 2 && rowCount_ > 2)
-                firstX_ = kRowRightBound - w / 2 - frameStep() * float(rowCount_ - 1);
+            // A tap opens the frame that was under the finger, before the row snaps into bounds.
             if (!moved_)
                 for (float cx : frameCentres())
                     if (Box{cx, kRowY, w, layout_.frameHeight}.contains(x, y)) request(Screen::Viewer);
+            if (firstX_ > w / 2 + 50) firstX_ = homeFirstX();
+            if (lastX() < kRowRightBound - w / 2 && rowCount_ > 2)
+                firstX_ = kRowRightBound - w / 2 - frameStep() * float(rowCount_ - 1);
             break;
         }
         default: break;

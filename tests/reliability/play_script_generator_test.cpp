@@ -119,3 +119,33 @@ TEST(PlayScriptGenerator, ModelGalleryRowSnapsBackAndOpensOnlyUnmovedTaps) {
 
 }  // namespace
 }  // namespace reliability
+
+namespace reliability {
+namespace {
+
+// A short row jumps right at the end of a touch; the tap goes to the frame that was under the
+// finger before the jump, not to the one that lands there.
+TEST(PlayScriptGenerator, ModelGalleryTapOpensTheFrameUnderTheFingerBeforeAShortRowSnapsRight) {
+    const ScreenLayout l = layout();
+    GameModel m(l, 3);
+    m.down(500, 258);
+    m.up(500, 258);
+    m.frame();
+    m.down(812, 288);
+    m.up(812, 288);
+    for (int i = 0; i < 37; ++i) m.frame();
+    ASSERT_EQ(m.screen(), Screen::Gallery);
+    const float home = l.frameWidth / 2 + 50;
+    ASSERT_FLOAT_EQ(m.frameCentres()[0], home);
+    // Where the third frame will stand once the row is aligned right: nothing there yet.
+    const float alignedLast = 974 - l.frameWidth / 2;
+    ASSERT_GT(alignedLast - l.frameWidth / 2, m.frameCentres()[2] + l.frameWidth / 2 + 3);
+    m.down(alignedLast, 288);
+    m.up(alignedLast, 288);
+    EXPECT_FLOAT_EQ(m.frameCentres()[2], alignedLast);
+    m.frame();
+    EXPECT_EQ(m.screen(), Screen::Gallery);
+}
+
+}  // namespace
+}  // namespace reliability
