@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "engine/file_utils.h"
@@ -24,26 +27,81 @@ namespace {
 
 std::int64_t nanoseconds(const struct timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
+// Helper threads for decoding, kept for the life of the process: each thread keeps its own malloc
+// arena, and fresh threads for every gallery would leave the memory of old arenas behind.
+class DecodePool {
+public:
+    static DecodePool& instance() {
+        static auto* pool = new DecodePool();  // never destroyed: its threads wait for ever
+        return *pool;
+    }
+
+    // Runs work(0) .. work(count - 1) on this thread and up to `helpers` pool threads; returns when
+    // all are done. Threads that cannot be started leave their share to the others.
+    void run(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)>& work) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (threads_ < helpers) {
+            try {
+                std::thread([this] { serve(); }).detach();
+                ++threads_;
+            } catch (...) {
+                break;
+            }
+        }
+        work_ = &work;
+        count_ = count;
+        next_ = 0;
+        wanted_ = std::min(helpers, threads_);
+        taken_ = 0;
+        busy_ = wanted_;
+        ++batch_;
+        lock.unlock();
+        wake_.notify_all();
+        share();
+        lock.lock();
+        done_.wait(lock, [this] { return busy_ == 0; });
+        work_ = nullptr;
+    }
+
+private:
+    void share() {
+        for (std::size_t i = next_++; i < count_; i = next_++) (*work_)(i);
+    }
+    void serve() {
+        std::uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return batch_ != seen; });
+            seen = batch_;
+            if (taken_ >= wanted_) continue;  // this batch needs fewer helpers
+            ++taken_;
+            lock.unlock();
+            share();
+            lock.lock();
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::size_t threads_ = 0, wanted_ = 0, taken_ = 0, busy_ = 0, count_ = 0;
+    std::uint64_t batch_ = 0;
+    std::atomic<std::size_t> next_{0};
+    const std::function<void(std::size_t)>* work_ = nullptr;
+};
+
 // Runs work(0) .. work(count - 1), spread over up to `maxThreads` threads, this one included,
-// and returns when all are done. Threads that cannot be started leave their share to the others.
+// and returns when all are done.
 template <class Work>
 void inParallel(std::size_t count, unsigned maxThreads, const Work& work) {
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min<std::size_t>({count, std::size_t(maxThreads), std::size_t(hardware)});
-    std::atomic<std::size_t> next{0};
-    auto run = [&] {
-        for (std::size_t i = next++; i < count; i = next++) work(i);
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(run);
-        } catch (...) {
-            break;
-        }
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i) work(i);
+        return;
     }
-    run();
-    for (std::thread& helper : helpers) helper.join();
+    const std::function<void(std::size_t)> each = work;
+    DecodePool::instance().run(count, threads - 1, each);
 }
 
 }  // namespace
