@@ -1,6 +1,9 @@
 #include "engine/texture_cache.h"
 
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -345,10 +348,20 @@ void TextureCache::noteImageWritten(const std::string& file) {
 }
 
 void TextureCache::removeAllTextures() {
+    std::size_t forgotten = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.texture->referenceCount() <= 1) it = textures_.erase(it);
-        else ++it;
+        if (it->second.texture->referenceCount() <= 1) {
+            it = textures_.erase(it);
+            ++forgotten;
+        } else {
+            ++it;
+        }
     }
+#ifdef __GLIBC__
+    // Whole pictures were just freed, partly in the decode helpers' arenas: hand the pages back,
+    // so that resident memory stays level over a long session instead of creeping up.
+    if (forgotten > 0) ::malloc_trim(0);
+#endif
 }
 
 void TextureCache::reset() {
