@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine_sdl/codec_fixture.h"
 #include "engine/sdl/sdl_platform.h"
 #include "tests/support/image_compare.h"
 
@@ -38,44 +39,11 @@ Image quadrants(int w, int h) {
     return image;
 }
 
-class ImageCodecTest : public ::testing::Test {
+// Encodes at the quality these tests look at.
+class ImageCodecTest : public codectest::CodecFixture {
 protected:
-    static void SetUpTestSuite() { platform_ = engine::sdl::SdlPlatform::createHeadless(8, 8, false).release(); }
-    static void TearDownTestSuite() {
-        delete platform_;
-        platform_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(platform_, nullptr);
-        codec_ = platform_->platform().images;
-        char pattern[] = "/tmp/crayonbox-codec-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
-    }
-    std::vector<std::uint8_t> jpegOf(const Image& image, int quality = 90) {
-        std::vector<std::uint8_t> bytes;
-        EXPECT_TRUE(codec_->encodeJpeg(image, quality, bytes));
-        return bytes;
-    }
-    std::vector<std::uint8_t> pngOf(const Image& image) {
-        std::vector<std::uint8_t> bytes;
-        EXPECT_TRUE(codec_->encodePng(image, bytes));
-        return bytes;
-    }
-
-    static engine::sdl::SdlPlatform* platform_;
-    engine::ImageCodec* codec_ = nullptr;
-    std::string dir_;
+    std::vector<std::uint8_t> jpegOf(const Image& image, int quality = 90) { return CodecFixture::jpegOf(image, quality); }
 };
-
-engine::sdl::SdlPlatform* ImageCodecTest::platform_ = nullptr;
 
 TEST_F(ImageCodecTest, PngRoundTripKeepsEveryPixelAndAlpha) {
     Image image = quadrants(6, 5);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine_sdl/codec_fixture.h"
 #include "engine/sdl/sdl_platform.h"
 #include "tests/support/image_compare.h"
 
@@ -43,40 +44,11 @@ Image busyPicture(int w, int h) {
     return image;
 }
 
-class ScaledDecodeTest : public ::testing::Test {
+// Encodes at the quality these tests look at.
+class ScaledDecodeTest : public codectest::CodecFixture {
 protected:
-    static void SetUpTestSuite() { platform_ = engine::sdl::SdlPlatform::createHeadless(8, 8, false).release(); }
-    static void TearDownTestSuite() {
-        delete platform_;
-        platform_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(platform_, nullptr);
-        codec_ = platform_->platform().images;
-        char pattern[] = "/tmp/crayonbox-scaled-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
-    }
-    std::vector<std::uint8_t> jpegOf(const Image& image, int quality = 95) {
-        std::vector<std::uint8_t> bytes;
-        EXPECT_TRUE(codec_->encodeJpeg(image, quality, bytes));
-        return bytes;
-    }
-
-    static engine::sdl::SdlPlatform* platform_;
-    engine::ImageCodec* codec_ = nullptr;
-    std::string dir_;
+    std::vector<std::uint8_t> jpegOf(const Image& image, int quality = 95) { return CodecFixture::jpegOf(image, quality); }
 };
-
-engine::sdl::SdlPlatform* ScaledDecodeTest::platform_ = nullptr;
 
 // Each pixel of a reduced decoding is about the average of the d x d pixels of the full
 // decoding it stands for (fewer at a right or bottom edge that does not divide evenly).
