@@ -15,28 +15,12 @@
 #include "engine/render_texture.h"
 #include "engine/file_utils.h"
 #include "tests/support/harness.h"
+#include "tests/support/image_compare.h"
 
 namespace {
 
 using colouring::ColouringPage;
-
-// Draws a sprite's current frame alone, so two looks can be compared pixel by pixel.
-engine::Image drawFrame(engine::SpriteFrame* frame) {
-    engine::Sprite* probe = engine::Sprite::createWithSpriteFrame(frame);
-    engine::Size size = probe->getContentSize();
-    auto* target = engine::RenderTexture::create(int(std::ceil(size.width)), int(std::ceil(size.height)));
-    probe->setPosition(size.width / 2, size.height / 2);
-    target->begin();
-    target->drawNode(probe);
-    target->end();
-    return target->readPixels();
-}
-
-bool showsImage(engine::Sprite* sprite, const std::string& file) {
-    engine::Image shown = drawFrame(sprite->getSpriteFrame());
-    engine::Image expected = drawFrame(engine::Sprite::create(file)->getSpriteFrame());
-    return shown.width == expected.width && shown.height == expected.height && shown.pixels == expected.pixels;
-}
+using testsupport::showsImage;
 
 // Pure-ish red pixels in a 60 x 60 box around a design point of a screen-sized image.
 int redPixelsAround(const engine::Image& image, engine::Vec2 at) {

@@ -13,25 +13,6 @@
 
 namespace doodletest {
 
-engine::Image drawFrame(engine::SpriteFrame* frame) {
-    engine::Sprite* probe = engine::Sprite::createWithSpriteFrame(frame);
-    const engine::Size size = probe->getContentSize();
-    if (size.width <= 0 || size.height <= 0) return {};
-    auto* target = engine::RenderTexture::create(int(std::ceil(size.width)), int(std::ceil(size.height)));
-    probe->setPosition(size.width / 2, size.height / 2);
-    target->begin();
-    target->drawNode(probe);
-    target->end();
-    return target->readPixels();
-}
-
-bool showsImage(engine::Sprite* sprite, const std::string& file) {
-    const engine::Image shown = drawFrame(sprite->getSpriteFrame());
-    const engine::Image expected = drawFrame(engine::Sprite::create(file)->getSpriteFrame());
-    return !expected.empty() && shown.width == expected.width && shown.height == expected.height &&
-           shown.pixels == expected.pixels;
-}
-
 engine::Image referenceCanvas(int background) {
     auto* canvas = engine::RenderTexture::create(1024, 576);
     engine::Sprite* picture = engine::Sprite::create("tuyabg" + std::to_string(background) + ".jpg");

@@ -13,13 +13,12 @@
 #include "engine/sprite.h"
 #include "engine/trace.h"
 #include "tests/support/harness.h"
+#include "tests/support/image_compare.h"
 
 namespace doodletest {
 
-// Draws a sprite frame alone at one pixel a point, so two looks can be compared pixel by pixel.
-engine::Image drawFrame(engine::SpriteFrame* frame);
-// The sprite shows the whole of the image file.
-bool showsImage(engine::Sprite* sprite, const std::string& file);
+using testsupport::drawFrame;
+using testsupport::showsImage;
 
 // What a fresh canvas holds for a background number: the background at (512, 288) and the paper
 // at (462, 328), drawn by the engine into a new 1024 x 576 picture.

@@ -1,5 +1,9 @@
 #include "tests/support/image_compare.h"
 
+#include <cmath>
+
+#include "engine/render_texture.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,6 +78,25 @@ engine::Image solidImage(int width, int height, engine::Color4B colour) {
     }
     image.opaque = colour.a == 255;
     return image;
+}
+
+engine::Image drawFrame(engine::SpriteFrame* frame) {
+    engine::Sprite* probe = engine::Sprite::createWithSpriteFrame(frame);
+    const engine::Size size = probe->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return {};
+    auto* target = engine::RenderTexture::create(int(std::ceil(size.width)), int(std::ceil(size.height)));
+    probe->setPosition(size.width / 2, size.height / 2);
+    target->begin();
+    target->drawNode(probe);
+    target->end();
+    return target->readPixels();
+}
+
+bool showsImage(engine::Sprite* sprite, const std::string& file) {
+    const engine::Image shown = drawFrame(sprite->getSpriteFrame());
+    const engine::Image expected = drawFrame(engine::Sprite::create(file)->getSpriteFrame());
+    return !expected.empty() && shown.width == expected.width && shown.height == expected.height &&
+           shown.pixels == expected.pixels;
 }
 
 }  // namespace testsupport

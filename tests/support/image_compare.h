@@ -7,6 +7,7 @@
 
 #include "engine/geometry.h"
 #include "engine/platform.h"
+#include "engine/sprite.h"
 
 namespace testsupport {
 
@@ -35,5 +36,10 @@ PixelDiff comparePixels(const engine::Image& image, const engine::Image& expecte
 engine::Image solidImage(int width, int height, engine::Color4B colour);
 // The colour of one pixel.
 engine::Color4B pixelAt(const engine::Image& image, int x, int y);
+
+// A sprite frame drawn alone into a picture of its own size (empty for an empty frame).
+engine::Image drawFrame(engine::SpriteFrame* frame);
+// True when the sprite shows exactly the pixels of the whole image file (its look, pressed or not).
+bool showsImage(engine::Sprite* sprite, const std::string& file);
 
 }  // namespace testsupport
