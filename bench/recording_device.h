@@ -50,7 +50,7 @@ public:
     void clear(engine::Color4B colour) override;
     void drawTriangles(engine::TextureHandle texture, const engine::Vertex* vertices, int count,
                        engine::BlendMode blend) override;
-    engine::Image readPixels() override { return inner_.readPixels(); }
+    void readPixelsInto(engine::Image& into) override { inner_.readPixelsInto(into); }
     void present() override { inner_.present(); }
 
 private:

@@ -25,7 +25,7 @@ public:
     void setTarget(TextureHandle) override {}
     void clear(Color4B) override {}
     void drawTriangles(TextureHandle, const Vertex*, int, BlendMode) override {}
-    Image readPixels() override { return {}; }
+    void readPixelsInto(Image& into) override { into = {}; }
     void present() override {}
 
 private:

@@ -49,8 +49,14 @@ public:
     virtual void clear(Color4B colour) = 0;
     // Textured triangles (3 vertices each) with one blend mode, into the current target.
     virtual void drawTriangles(TextureHandle texture, const Vertex* vertices, int count, BlendMode blend) = 0;
-    // Reads the current target back, top-down.
-    virtual Image readPixels() = 0;
+    // Reads the current target back, top-down, into `into`, reusing its buffer (a picture is read
+    // back at every save); `into` is left empty when it cannot be read.
+    virtual void readPixelsInto(Image& into) = 0;
+    Image readPixels() {
+        Image image;
+        readPixelsInto(image);
+        return image;
+    }
     // Shows the screen target.
     virtual void present() = 0;
 };

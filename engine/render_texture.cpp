@@ -76,29 +76,37 @@ void RenderTexture::drawNode(Node* node) {
 
 void RenderTexture::drawRunningScene() { drawNode(Director::instance().getRunningScene()); }
 
-Image RenderTexture::readPixels() {
-    if (!handle()) return {};
+void RenderTexture::readPixelsInto(Image& into) {
+    if (!handle()) {
+        into = {};
+        return;
+    }
     Renderer& renderer = Director::instance().renderer();
     if (drawing_) {
         renderer.flush();
-        return renderer.device().readPixels();
+        renderer.device().readPixelsInto(into);
+        return;
     }
     begin();
-    Image image = renderer.device().readPixels();
+    renderer.device().readPixelsInto(into);
     end();
+}
+
+Image RenderTexture::readPixels() {
+    Image image;
+    readPixelsInto(image);
     return image;
 }
 
 bool RenderTexture::saveToFile(const std::string& name) {
-    Image image = readPixels();
+    readPixelsInto(readBack_);
     ImageCodec* codec = platform().images;
-    std::vector<std::uint8_t> jpeg;
-    if (image.empty() || !codec || !codec->encodeJpeg(image, kJpegQuality, jpeg) || jpeg.empty()) {
+    if (readBack_.empty() || !codec || !codec->encodeJpeg(readBack_, kJpegQuality, jpeg_) || jpeg_.empty()) {
         Log::write(LogLevel::Warning, "engine", "cannot encode %s", name.c_str());
         Trace::instance().emit("file", {{"op", std::string("write")}, {"name", name}, {"ok", false}});
         return false;
     }
-    return FileUtils::instance().writeFileAtomically(name, jpeg.data(), jpeg.size());
+    return FileUtils::instance().writeFileAtomically(name, jpeg_.data(), jpeg_.size());
 }
 
 void RenderTexture::setOpaque(bool opaque) {

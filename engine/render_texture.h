@@ -2,7 +2,9 @@
 // An off-screen picture that nodes (or the whole running scene) are drawn into,
 // shown as a sprite and saved as a JPEG in the writable directory.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/platform.h"
 #include "engine/sprite.h"
@@ -29,6 +31,7 @@ public:
     bool saveToFile(const std::string& name);
     // The pixels, top-down (tests and screenshots).
     Image readPixels();
+    void readPixelsInto(Image& into);
 
     // Declares that the picture always holds an opaque background (the doodle's canvas), so it
     // is shown without blending: faster, and its alpha stays out of the screen's colours.
@@ -45,6 +48,10 @@ private:
     TextureHandle handle() const;
     int pixelW_ = 0, pixelH_ = 0;
     bool drawing_ = false;
+    // Kept between saves: a picture and its JPEG are the same size every time, and fresh buffers
+    // would cost new pages at each save.
+    Image readBack_;
+    std::vector<std::uint8_t> jpeg_;
 };
 
 }  // namespace engine

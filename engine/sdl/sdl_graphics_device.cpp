@@ -245,8 +245,9 @@ void SdlGraphicsDevice::drawAsGeometry(const DeviceTexture& texture, const Verte
     ++geometryCalls_;
 }
 
-Image SdlGraphicsDevice::readPixels() {
-    Image image;
+void SdlGraphicsDevice::readPixelsInto(Image& image) {
+    image.width = image.height = 0;
+    image.opaque = false;
     int w = 0, h = 0;
     if (const DeviceTexture* target = target_ ? find(target_) : nullptr) {
         w = target->width;
@@ -254,16 +255,16 @@ Image SdlGraphicsDevice::readPixels() {
     } else {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
     }
-    if (w <= 0 || h <= 0) return image;
-    image.pixels.resize(std::size_t(w) * h * 4);
+    // Same size as last time: the buffer is written over as it is, with no new pages to touch.
+    image.pixels.resize(w > 0 && h > 0 ? std::size_t(w) * h * 4 : 0);
+    if (image.pixels.empty()) return;
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), w * 4) != 0) {
         Log::write(LogLevel::Error, "graphics", "cannot read pixels back: %s", SDL_GetError());
         image.pixels.clear();
-        return image;
+        return;
     }
     image.width = w;
     image.height = h;
-    return image;
 }
 
 void SdlGraphicsDevice::present() { SDL_RenderPresent(renderer_); }

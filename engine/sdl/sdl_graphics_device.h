@@ -29,7 +29,7 @@ public:
     void clear(Color4B colour) override;
     // `count` is the number of vertices (three a triangle).
     void drawTriangles(TextureHandle texture, const Vertex* vertices, int count, BlendMode blend) override;
-    Image readPixels() override;
+    void readPixelsInto(Image& into) override;
     void present() override;
 
     // Textures alive on this device (tests look for leaks).

@@ -28,7 +28,7 @@ public:
                        engine::BlendMode blend) override {
         draws.push_back({target_, texture, std::vector<engine::Vertex>(v, v + count), blend});
     }
-    engine::Image readPixels() override { return {}; }
+    void readPixelsInto(engine::Image& into) override { into = {}; }
     void present() override { ++presents; }
 
     std::vector<Draw> draws;

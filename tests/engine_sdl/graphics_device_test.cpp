@@ -102,6 +102,30 @@ TEST_F(GraphicsDeviceTest, TargetStartsTransparentAndKeepsItsOwnPixels) {
     EXPECT_TRUE(screen.same()) << screen.describe();
 }
 
+TEST_F(GraphicsDeviceTest, ReadingIntoAUsedPictureTakesTheNewSizeAndPixels) {
+    auto small = target(8, 4);
+    device_->setTarget(small);
+    device_->clear(Color4B{9, 8, 7, 255});
+    device_->setTarget(0);
+    device_->clear(Color4B{40, 50, 60, 255});
+    // One buffer read into again and again, as a save does: the screen, the small target, the
+    // screen, each exactly as it is.
+    Image into;
+    const struct {
+        engine::TextureHandle target;
+        int w, h;
+        Color4B colour;
+    } reads[] = {{0, 32, 16, {40, 50, 60, 255}}, {small, 8, 4, {9, 8, 7, 255}}, {0, 32, 16, {40, 50, 60, 255}}};
+    for (const auto& read : reads) {
+        device_->setTarget(read.target);
+        device_->readPixelsInto(into);
+        EXPECT_EQ(into.pixels.size(), std::size_t(read.w) * read.h * 4);
+        auto diff = comparePixels(into, read.w, read.h, [&](int, int) { return read.colour; });
+        EXPECT_TRUE(diff.same()) << read.w << "x" << read.h << ": " << diff.describe();
+    }
+    device_->setTarget(0);
+}
+
 // A tinted white square drawn onto a coloured background, left half of a 16x8 target.
 struct TintCase {
     const char* name;

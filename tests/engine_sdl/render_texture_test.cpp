@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/layer.h"
 #include "engine/render_texture.h"
@@ -163,6 +164,22 @@ TEST(RenderTexture, SavedJpegDecodesBackUprightToThePicture) {
         },
         10);
     EXPECT_TRUE(diff.same()) << diff.describe();
+}
+
+TEST(RenderTexture, EachSaveOfTheSamePictureHoldsWhatItShowedThen) {
+    Harness h;
+    engine::RenderTexture* rt = engine::RenderTexture::create(32, 16);
+    const Color4B colours[] = {{230, 30, 30, 255}, {20, 40, 220, 255}, {240, 220, 30, 255}};
+    for (int i = 0; i < 3; ++i) {
+        rt->clear(colours[i]);
+        ASSERT_TRUE(rt->saveToFile(std::to_string(i + 1) + ".jpg"));
+    }
+    for (int i = 0; i < 3; ++i) {
+        Image back;
+        ASSERT_TRUE(engine::platform().images->load(h.dataDir() + std::to_string(i + 1) + ".jpg", back)) << i + 1;
+        auto diff = comparePixels(back, 32, 16, [&](int, int) { return colours[i]; }, 6);
+        EXPECT_TRUE(diff.same()) << "picture " << i + 1 << ": " << diff.describe();
+    }
 }
 
 TEST(RenderTexture, SaveIntoAMissingDirectoryFailsAndLeavesNoFile) {
