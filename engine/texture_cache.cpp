@@ -340,7 +340,7 @@ std::vector<bool> TextureCache::imagesLoad(const std::vector<std::string>& files
     return loads;
 }
 
-void TextureCache::noteImageWritten(const std::string& file) {
+void TextureCache::noteOwnChange(const std::string& file) {
     const std::string path = FileUtils::instance().fullPathForFilename(file);
     const FileStamp stamp = stampOf(path);
     if (stamp.exists) loads_[path] = stamp;

@@ -44,10 +44,12 @@ public:
     bool imageLoads(const std::string& file);
     // imageLoads for several files; the ones not remembered are checked side by side.
     std::vector<bool> imagesLoad(const std::vector<std::string>& files);
-    // Remembers that an image file this program has just encoded with the engine's codec and
-    // written with a checked write loads, as it is now, without decoding it again: nothing
-    // else writes those files, so the wait for coarse file times is not needed for them.
-    void noteImageWritten(const std::string& file);
+    // Tells the cache that this program has just written or removed an image file. One it
+    // encoded with the engine's codec and wrote with a checked write is remembered as loading,
+    // as it is now, without decoding it again: nothing else writes those files, so the wait
+    // for coarse file times is not needed for them. One it removed is forgotten (deleted
+    // pictures would otherwise stay known for as long as the game runs).
+    void noteOwnChange(const std::string& file);
 
     // Forgets every texture that nothing else holds (what is known about files stays: it holds no pixels).
     void removeAllTextures();
@@ -55,6 +57,8 @@ public:
     // (a new run, in tests).
     void reset();
     std::size_t size() const;
+    // Files remembered as loading (tests look for ones left behind).
+    std::size_t filesKnown() const { return loads_.size(); }
 
     // A file modified less than this long before it is checked is not remembered as loading:
     // file times are coarse (a clock tick, a second on some file systems), so a rewrite within

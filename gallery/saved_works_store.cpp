@@ -201,7 +201,7 @@ int savePicture() {
             const bool saved = picture->saveToFile(pictureName(number));
             // The engine's own encoder made it and the write was checked: the next count need
             // not decode it to know it loads.
-            if (saved) engine::TextureCache::instance().noteImageWritten(fullPath(number));
+            if (saved) engine::TextureCache::instance().noteOwnChange(fullPath(number));
             if (number < INT_MAX) writeCounter(number + 1);
             if (saved) return number;
             engine::Log::write(engine::LogLevel::Warning, kLogTag, "cannot write %s", pictureName(number).c_str());
@@ -237,7 +237,9 @@ engine::Sprite* loadPicture(int number, const Crop& crop) {
 
 bool deletePicture(int number) {
     if (number < 1) return false;
-    return files().removeWritableFile(pictureName(number));
+    const bool removed = files().removeWritableFile(pictureName(number));
+    if (removed) engine::TextureCache::instance().noteOwnChange(fullPath(number));
+    return removed;
 }
 
 }  // namespace store

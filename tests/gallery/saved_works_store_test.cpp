@@ -2,6 +2,7 @@
 // without ever replacing a picture, the cap of ten, listing from the directory, crops and deletes.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,36 @@ void expectUntouched(const std::string& dir, const std::map<int, std::string>& b
 }
 
 std::optional<std::string> counterText(const testsupport::Harness& h) { return readFile(h.dataDir(), "count.txt"); }
+
+// File permissions do not stop root, and CI runs as root: while one of these lives, a root
+// process acts as "nobody", which is given the data directory, so that a mode the test sets
+// binds the store as it binds a child's game. Root comes back at the end of the scope (every
+// thread alike: glibc changes the ids of the whole process).
+class ActingWithoutRoot {
+public:
+    explicit ActingWithoutRoot(const std::string& dir) {
+        if (geteuid() != 0) return;
+        const passwd* nobody = getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody ? nobody->pw_gid : 65534;
+        std::error_code ignored;
+        EXPECT_EQ(chown(dir.c_str(), uid, gid), 0);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ignored))
+            EXPECT_EQ(lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
+        active_ = setegid(gid) == 0 && seteuid(uid) == 0;
+        EXPECT_TRUE(active_) << "cannot act as nobody";
+    }
+    ~ActingWithoutRoot() {
+        if (!active_) return;
+        EXPECT_EQ(seteuid(0), 0);
+        EXPECT_EQ(setegid(0), 0);
+    }
+    ActingWithoutRoot(const ActingWithoutRoot&) = delete;
+    ActingWithoutRoot& operator=(const ActingWithoutRoot&) = delete;
+
+private:
+    bool active_ = false;
+};
 
 TEST(SavedWorksStore, PictureNamesFollowTheFormat) {
     EXPECT_EQ(store::pictureName(1), "1.jpg");
@@ -241,6 +272,28 @@ TEST(SavedWorksStore, DeleteRemovesOnlyThatPictureAndKeepsTheCounter) {
     EXPECT_EQ(h.count("file", "op", "remove"), 2);
 }
 
+TEST(SavedWorksStore, DeletedPicturesAreNotRememberedForTheRestOfTheGame) {
+    testsupport::Harness h;
+    h.start(colourBlockScene());
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    const std::size_t knownAtStart = cache.filesKnown();
+    // A long afternoon of saving and tidying up: each new picture counted, then deleted while
+    // two are kept.
+    std::vector<int> kept;
+    for (int i = 0; i < 12; ++i) {
+        const int saved = store::savePicture();
+        ASSERT_GT(saved, 0);
+        EXPECT_EQ(store::countPictures(), int(kept.size()) + 1);
+        kept.push_back(saved);
+        if (kept.size() > 2) {
+            ASSERT_TRUE(store::deletePicture(kept.front()));
+            kept.erase(kept.begin());
+        }
+    }
+    EXPECT_EQ(listedNumbers(), kept);
+    EXPECT_LE(cache.filesKnown(), knownAtStart + kept.size());
+}
+
 // Each crop, drawn at one pixel a point, shows the picture's pixels from its offset, and the
 // rows above the picture repeat its first row.
 TEST(SavedWorksStore, CropsShowTheirRectangleAndRepeatTheTopRow) {
@@ -352,21 +405,23 @@ TEST(SavedWorksStore, ACounterThatIsADirectoryNeverCostsAPicture) {
 // A data directory that refuses writes: the save fails, nothing changes, and once the directory
 // can be written again the retry saves under the same counter.
 TEST(SavedWorksStore, AReadOnlyDirectoryLosesNothingAndARetryWorks) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not stop writes here";
     testsupport::Harness h;
     for (int n : {1, 2}) writePicture(h.dataDir(), n);
     writeFile(h.dataDir(), "count.txt", "3");
     const auto before = snapshot(h.dataDir(), {1, 2});
     h.start(colourBlockScene());
-    ASSERT_EQ(chmod(h.dataDir().c_str(), 0555), 0);
-    EXPECT_EQ(store::savePicture(), 0);
-    h.frames(1);
-    ASSERT_EQ(chmod(h.dataDir().c_str(), 0755), 0);
-    EXPECT_FALSE(exists(h.dataDir(), "3.jpg"));
-    EXPECT_EQ(counterText(h), "3");
-    expectUntouched(h.dataDir(), before);
-    EXPECT_EQ(store::savePicture(), 3);
-    h.frames(1);
+    {
+        ActingWithoutRoot user(h.dataDir());
+        ASSERT_EQ(chmod(h.dataDir().c_str(), 0555), 0);
+        EXPECT_EQ(store::savePicture(), 0);
+        h.frames(1);
+        ASSERT_EQ(chmod(h.dataDir().c_str(), 0755), 0);
+        EXPECT_FALSE(exists(h.dataDir(), "3.jpg"));
+        EXPECT_EQ(counterText(h), "3");
+        expectUntouched(h.dataDir(), before);
+        EXPECT_EQ(store::savePicture(), 3);
+        h.frames(1);
+    }
     EXPECT_FALSE(decode(h.dataDir(), "3.jpg").empty());
     EXPECT_EQ(counterText(h), "4");
 }
@@ -374,16 +429,19 @@ TEST(SavedWorksStore, AReadOnlyDirectoryLosesNothingAndARetryWorks) {
 // A directory that can be written but not listed (mode 0333): the pictures cannot be seen, so
 // the counter is all there is to go by, and a stale counter must still not lead onto a picture.
 TEST(SavedWorksStore, AnUnlistableDirectoryStillOverwritesNothing) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not stop listing here";
     testsupport::Harness h;
     for (int n : {1, 2, 3}) writePicture(h.dataDir(), n);
     writeFile(h.dataDir(), "count.txt", "2");
     const auto before = snapshot(h.dataDir(), {1, 2, 3});
     h.start(colourBlockScene());
-    ASSERT_EQ(chmod(h.dataDir().c_str(), 0333), 0);
-    const int saved = store::savePicture();
-    h.frames(1);
-    ASSERT_EQ(chmod(h.dataDir().c_str(), 0755), 0);
+    int saved = 0;
+    {
+        ActingWithoutRoot user(h.dataDir());
+        ASSERT_EQ(chmod(h.dataDir().c_str(), 0333), 0);
+        saved = store::savePicture();
+        h.frames(1);
+        ASSERT_EQ(chmod(h.dataDir().c_str(), 0755), 0);
+    }
     EXPECT_EQ(saved, 4);
     EXPECT_EQ(counterText(h), "5");
     expectUntouched(h.dataDir(), before);
