@@ -56,6 +56,18 @@ void Director::runFirstScene(Scene* scene) { next_ = scene; }
 
 void Director::replaceScene(Scene* scene) { next_ = scene; }
 
+void Director::stopFrameLoop() {
+    if (!animating_) return;
+    animating_ = false;
+    Trace::instance().emit("loop", {{"op", std::string("stop")}});
+}
+
+void Director::startFrameLoop() {
+    if (animating_) return;
+    animating_ = true;
+    Trace::instance().emit("loop", {{"op", std::string("start")}});
+}
+
 Renderer& Director::renderer() {
     GraphicsDevice* device = platform().graphics;
     if (!device) device = &nullDevice();

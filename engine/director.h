@@ -40,8 +40,9 @@ public:
     Scene* getRunningScene() const { return running_.get(); }
 
     // Stops and restarts the frame loop (background and foreground): while stopped, frame() does nothing.
-    void stopFrameLoop() { animating_ = false; }
-    void startFrameLoop() { animating_ = true; }
+    // Each change is traced.
+    void stopFrameLoop();
+    void startFrameLoop();
     bool isFrameLoopRunning() const { return animating_; }
     // Ends the app: the current frame finishes, the next one tears everything down.
     void end() { endRequested_ = true; }

@@ -179,7 +179,7 @@ TEST(AppDelegate, BackgroundStopsTheLoopTellsAnalyticsThenPausesTheMusic) {
         h.frames(10);
         TraceWatch watch;
         app.enteredBackground();
-        EXPECT_EQ(watch.sequence(), "analytics:background music:pause") << c.what;
+        EXPECT_EQ(watch.sequence(), "loop:stop analytics:background music:pause") << c.what;
         ASSERT_NE(watch.find("analytics:background"), nullptr);
         EXPECT_FALSE(watch.find("analytics:background")->frameLoopRunning) << c.what << ": loop stopped first";
         EXPECT_EQ(analytics::AnalyticsClient::instance().record().backgrounds, 1) << c.what;
@@ -199,10 +199,10 @@ TEST(AppDelegate, BackgroundStopsTheLoopTellsAnalyticsThenPausesTheMusic) {
 TEST(AppDelegate, ForegroundRestartsTheLoopTellsAnalyticsAndResumesOnlyMusicThatIsOn) {
     struct Case { const char* what; std::optional<int> isp; const char* sequence; };
     const Case cases[] = {
-        {"music on (1)", 1, "analytics:foreground music:resume"},
-        {"music off (2)", 2, "analytics:foreground"},
-        {"absent", std::nullopt, "analytics:foreground"},
-        {"a value never written (7)", 7, "analytics:foreground"},
+        {"music on (1)", 1, "loop:start analytics:foreground music:resume"},
+        {"music off (2)", 2, "loop:start analytics:foreground"},
+        {"absent", std::nullopt, "loop:start analytics:foreground"},
+        {"a value never written (7)", 7, "loop:start analytics:foreground"},
     };
     for (const Case& c : cases) {
         testsupport::Harness h;

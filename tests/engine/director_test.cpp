@@ -128,14 +128,22 @@ TEST_F(DirectorTest, AStoppedFrameLoopRunsAndCountsNothing) {
     int ticks = 0;
     layer->schedule([&](float) { ++ticks; }, "t");
     director().stopFrameLoop();
+    director().stopFrameLoop();  // a second notice changes nothing
     frames(10);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(director().frameCount(), 1u);
+    director().startFrameLoop();
     director().startFrameLoop();
     frames(1);
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(director().frameCount(), 2u);
     EXPECT_NEAR(director().time(), 2.0 / 60, 1e-6);
+    // Only the changes are traced, each at the frame it happened in.
+    const auto loop = events("loop");
+    ASSERT_EQ(loop.size(), 2u);
+    EXPECT_EQ(loop[0].get("op"), "stop");
+    EXPECT_EQ(loop[1].get("op"), "start");
+    EXPECT_EQ(loop[1].frame, 1u);
 }
 
 TEST_F(DirectorTest, TraceEventsCarryTheFrameAndTime) {

@@ -162,9 +162,9 @@ TEST_P(SceneChange, LeadsToItsSceneWithTheClickSoundAsTheMapSays) {
 INSTANTIATE_TEST_SUITE_P(Tour, SceneChange, ::testing::ValuesIn(kTour),
                          [](const ::testing::TestParamInfo<TourRow>& info) { return std::string(info.param.script); });
 
-// Background and foreground: the frame loop stops (frames run while away count nothing), the
-// analytics client hears of it, then the music pauses, whatever "isp" holds; coming back the
-// loop runs again, the client hears of it, and only "isp" 1 resumes the music.
+// Background and foreground: the frame loop stops (frames run while away count nothing), then
+// the analytics client hears of it, then the music pauses, whatever "isp" holds; coming back the
+// loop starts again, then the client hears of it, and only "isp" 1 resumes the music.
 struct LifecycleRow {
     const char* script;
     int isp;           // the preference while in the background
@@ -195,19 +195,26 @@ TEST_P(Lifecycle, PausesTheMusicAwayAndResumesItOnlyWhenSwitchedOn) {
         if (events[i]["ev"] == "pref" && events[i]["key"] == "isp") isp = events[i]["value"].get<int>();
     EXPECT_EQ(isp, row.isp) << trace.text();
 
-    // Away: the analytics notice, then the pause, in the same frame.
+    // Away: the frame loop stops, the analytics client hears of it, then the music pauses, in
+    // the same frame and with nothing between them.
+    const int stop = trace.indexOf({{"ev", "loop"}, {"op", "stop"}});
+    EXPECT_EQ(stop, away - 1) << trace.text();
     ASSERT_LT(away + 1, static_cast<int>(events.size()));
     EXPECT_EQ(events[away + 1]["ev"], "music") << trace.text();
     EXPECT_EQ(events[away + 1]["op"], "pause") << trace.text();
     EXPECT_EQ(frameOf(trace, away + 1), frameOf(trace, away));
+    EXPECT_EQ(frameOf(trace, stop), frameOf(trace, away));
+    // Back: the loop starts first, then the analytics notice; nothing happened in between.
+    const int start = trace.indexOf({{"ev", "loop"}, {"op", "start"}});
+    EXPECT_EQ(start, away + 2) << "something happened while in the background\n" << trace.text();
     const int back = trace.indexOf({{"ev", "analytics"}, {"op", "foreground"}});
     ASSERT_GT(back, away + 1) << trace.text();
-    EXPECT_EQ(back, away + 2) << "something happened while in the background\n" << trace.text();
+    EXPECT_EQ(back, start + 1) << trace.text();
     // The half second away ran no frame: the clock did not move.
     EXPECT_EQ(frameOf(trace, back), frameOf(trace, away)) << trace.text();
     EXPECT_EQ(events[back]["t"], events[away]["t"]) << trace.text();
 
-    // Back: after the analytics notice, the resume for "isp" 1, nothing for "isp" 2.
+    // Then the resume for "isp" 1, nothing for "isp" 2.
     const int resume = trace.indexOf({{"ev", "music"}, {"op", "resume"}});
     if (row.resumes) {
         EXPECT_EQ(resume, back + 1) << trace.text();
@@ -219,6 +226,8 @@ TEST_P(Lifecycle, PausesTheMusicAwayAndResumesItOnlyWhenSwitchedOn) {
     }
     EXPECT_EQ(trace.count({{"ev", "analytics"}, {"op", "background"}}), 1);
     EXPECT_EQ(trace.count({{"ev", "analytics"}, {"op", "foreground"}}), 1);
+    EXPECT_EQ(trace.count({{"ev", "loop"}, {"op", "stop"}}), 1);
+    EXPECT_EQ(trace.count({{"ev", "loop"}, {"op", "start"}}), 1);
     // The frame loop runs again: half a second after coming back the play button is touched, and
     // the mode selection arrives 31 frames after the return.
     const int select = trace.indexOf({{"ev", "scene"}, {"name", "Cselect"}}, back);
