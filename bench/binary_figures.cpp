@@ -13,14 +13,16 @@
 #include <thread>
 
 #include "bench/sample_set.h"
-#include "bench/spawned_process.h"
-#include "bench/virtual_screen.h"
+#include "devkit/child_process.h"
+#include "devkit/run_result.h"
+#include "devkit/xvfb_server.h"
 
 namespace bench {
 
 namespace {
 
 namespace fs = std::filesystem;
+using devkit::ChildProcess;
 
 constexpr double kPatience = 30;  // seconds any one step may take before the figure is given up
 
@@ -40,7 +42,7 @@ std::string freshDir() {
 // Follows the trace file the game writes as it plays.
 class TraceFollower {
 public:
-    TraceFollower(std::string path, SpawnedProcess& game) : path_(std::move(path)), game_(game) {}
+    TraceFollower(std::string path, ChildProcess& game) : path_(std::move(path)), game_(game) {}
     // Waits until the trace holds `part` after what earlier waits found; false on timeout or when
     // the game ended first.
     bool waitFor(const std::string& part, double seconds = kPatience) {
@@ -60,7 +62,7 @@ public:
 
 private:
     std::string path_;
-    SpawnedProcess& game_;
+    ChildProcess& game_;
     std::size_t from_ = 0;
 };
 
@@ -98,16 +100,20 @@ double BinaryFigures::startOnce(bool window, const std::string& display, std::st
     } else {
         args.insert(args.end(), {"--headless", "--script", script});
     }
-    SpawnedProcess game;
+    ChildProcess::Setup setup;
+    setup.args = args;
+    setup.env = env;
+    setup.stderrPath = dir + "/stderr.txt";
+    ChildProcess game;
     const double t0 = nowMs();
-    if (!game.start(args, env, error, "/dev/null", dir + "/stderr.txt")) return -1;
+    if (!game.start(setup, error)) return -1;
     TraceFollower follower(trace, game);
     const bool up = follower.waitFor("\"ev\":\"scene\"");
     const double t1 = nowMs();
     if (window) game.stop();
-    const auto exit = game.wait(kPatience);
+    const auto status = game.wait(kPatience);
     if (!up) error = "no first scene: " + readAll(dir + "/stderr.txt");
-    else if (!exit || (!window && exit->status != 0)) error = "the game did not end well: " + readAll(dir + "/stderr.txt");
+    else if (!status || (!window && *status != 0)) error = "the game did not end well: " + readAll(dir + "/stderr.txt");
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     return error.empty() ? t1 - t0 : -1;
@@ -123,18 +129,20 @@ BinaryFigures::TourResult BinaryFigures::memoryTour(const std::string& display, 
 
     std::vector<std::pair<std::string, std::string>> env = {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}};
     if (opengl) env.emplace_back("SDL_RENDER_DRIVER", "opengl");
-    SpawnedProcess game;
-    if (!game.start({binary_, "--window", "1024x576", "--trace", trace, "--data-dir", data}, env, result.error,
-                    "/dev/null", dir + "/stderr.txt")) {
-        return result;
-    }
+    ChildProcess::Setup setup;
+    setup.args = {binary_, "--window", "1024x576", "--trace", trace, "--data-dir", data};
+    setup.env = env;
+    setup.stderrPath = dir + "/stderr.txt";
+    ChildProcess game;
+    if (!game.start(setup, result.error)) return result;
     TraceFollower follower(trace, game);
     auto xdotool = [&](const std::vector<std::string>& args) {
-        std::vector<std::string> full = {"xdotool"};
-        full.insert(full.end(), args.begin(), args.end());
-        int status = -1;
-        std::string out = runForOutput(full, {{"DISPLAY", display}}, kPatience, &status);
-        return status == 0 ? out : std::string();
+        ChildProcess::Setup run;
+        run.args = {"xdotool"};
+        run.args.insert(run.args.end(), args.begin(), args.end());
+        run.env = {{"DISPLAY", display}};
+        const devkit::RunResult done = devkit::runToEnd(run, kPatience);
+        return done.status == 0 ? done.out : std::string();
     };
     std::string window;
     auto click = [&](int x, int y) {
@@ -200,12 +208,12 @@ BinaryFigures::TourResult BinaryFigures::memoryTour(const std::string& display, 
         xdotool({"key", "Escape"});
         xdotool({"key", "Escape"});
     }
-    auto exit = game.wait(ok ? kPatience : 0);
-    if (!exit) exit = game.stop();
-    if (ok && (!exit || exit->status != 0)) result.error = "the game did not end by the double Escape";
+    auto status = game.wait(ok ? kPatience : 0);
+    if (!status) status = game.stop();
+    if (ok && (!status || *status != 0)) result.error = "the game did not end by the double Escape";
     if (!result.error.empty() && result.error.find("stderr") == std::string::npos)
         result.error += "; stderr: " + readAll(dir + "/stderr.txt").substr(0, 300);
-    if (exit) result.peakKiB = exit->peakResidentKiB;
+    if (status) result.peakKiB = game.peakResidentKiB();
     fs::remove_all(dir, ec);
     return result;
 }
@@ -228,7 +236,7 @@ void BinaryFigures::run(FigureTable& table) {
         }
     }
 
-    VirtualScreen screen;
+    devkit::XvfbServer screen;
     if (!screen.start(error)) {
         table.missing(section, "start in a window, and peak memory", error);
         return;
@@ -248,7 +256,7 @@ void BinaryFigures::run(FigureTable& table) {
                        "median of " + std::to_string(samples.size()) + " runs, software renderer"});
         }
     }
-    if (!programInPath("xdotool")) {
+    if (!devkit::programInPath("xdotool")) {
         table.missing(section, "peak memory over the tour", "xdotool is not installed");
         return;
     }

@@ -102,8 +102,8 @@ TEST_P(ColouringReplay, ColourSaveSendHomeAndReturn) {
            << "tap 960 525\nframes 2\n";
     std::string scriptPath = dir.write("page.replay", script.str());
 
-    e2e::RunResult run = e2e::runGame({"--headless", "--script", scriptPath, "--data-dir", dir.file("data"),
-                                       "--trace", dir.file("trace.jsonl")});
+    devkit::RunResult run = e2e::runGame({"--headless", "--script", scriptPath, "--data-dir", dir.file("data"),
+                                          "--trace", dir.file("trace.jsonl")});
     ASSERT_EQ(run.status, 0) << run.err;
     e2e::TraceLog trace;
     ASSERT_TRUE(trace.load(dir.file("trace.jsonl")));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "devkit/run_result.h"
 #include "tests/e2e/game_binary.h"
 #include "tests/e2e/temp_dir.h"
 #include "tests/e2e/trace_log.h"
@@ -95,9 +96,9 @@ TEST(BadInput, NoAssetsBesideACopiedBinaryExitsOneSayingWhereItLooked) {
     fs::create_directories(dir.file("prefix/bin"));
     const std::string binary = dir.file("prefix/bin/crayonbox");
     fs::copy_file(e2e::gameBinary(), binary);
-    e2e::ChildProcess::Setup setup;
+    devkit::ChildProcess::Setup setup;
     setup.args = {binary, "--headless", "--script", dir.write("s.txt", kBackTwice), "--data-dir", dir.file("data")};
-    auto run = e2e::runToEnd(setup);
+    auto run = devkit::runToEnd(setup);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(dir.file("prefix/bin/assets/")), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(dir.file("prefix/share/crayonbox/assets/")), std::string::npos) << run.err;
@@ -105,7 +106,7 @@ TEST(BadInput, NoAssetsBesideACopiedBinaryExitsOneSayingWhereItLooked) {
     // Installed under a prefix, the binary finds the assets in share/crayonbox.
     fs::create_directories(dir.file("prefix/share/crayonbox"));
     fs::create_directory_symlink(fs::absolute(e2e::builtAssets()), dir.file("prefix/share/crayonbox/assets"));
-    run = e2e::runToEnd(setup);
+    run = devkit::runToEnd(setup);
     EXPECT_EQ(run.status, 0) << run.err;
 }
 

@@ -10,14 +10,14 @@ std::string gameBinary() { return CRAYONBOX_BINARY; }
 
 std::string builtAssets() { return CRAYONBOX_ASSET_DIR; }
 
-RunResult runGame(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
-                  const std::string& workingDir) {
-    ChildProcess::Setup setup;
+devkit::RunResult runGame(const std::vector<std::string>& args,
+                          const std::vector<std::pair<std::string, std::string>>& env, const std::string& workingDir) {
+    devkit::ChildProcess::Setup setup;
     setup.args.push_back(gameBinary());
     setup.args.insert(setup.args.end(), args.begin(), args.end());
     setup.env = env;
     setup.workingDir = workingDir;
-    return runToEnd(setup);
+    return devkit::runToEnd(setup);
 }
 
 bool loadImage(const std::string& path, engine::Image& out) {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "devkit/run_result.h"
 #include "engine/platform.h"
-#include "tests/e2e/child_process.h"
 
 namespace e2e {
 
@@ -16,8 +16,9 @@ std::string gameBinary();
 std::string builtAssets();
 
 // Runs the game with these arguments (no program name) to its end.
-RunResult runGame(const std::vector<std::string>& args,
-                  const std::vector<std::pair<std::string, std::string>>& env = {}, const std::string& workingDir = "");
+devkit::RunResult runGame(const std::vector<std::string>& args,
+                          const std::vector<std::pair<std::string, std::string>>& env = {},
+                          const std::string& workingDir = "");
 
 // Decodes a PNG or JPEG with the game's own image codec; false when it does not load.
 bool loadImage(const std::string& path, engine::Image& out);

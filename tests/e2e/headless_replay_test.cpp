@@ -27,7 +27,7 @@ std::string readAll(const std::string& path) {
 }
 
 // Runs a script headless with a trace and a data directory in `dir`; extra arguments go after.
-e2e::RunResult replay(const TempDir& dir, const std::string& script, const std::vector<std::string>& extra = {}) {
+devkit::RunResult replay(const TempDir& dir, const std::string& script, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {"--headless", "--script", dir.write("script.txt", script), "--trace",
                                      dir.file("trace.jsonl"), "--data-dir", dir.file("data")};
     args.insert(args.end(), extra.begin(), extra.end());

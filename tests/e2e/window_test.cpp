@@ -8,14 +8,17 @@
 #include <cmath>
 #include <thread>
 
+#include "devkit/child_process.h"
+#include "devkit/run_result.h"
+#include "devkit/window_closer.h"
+#include "devkit/xvfb_server.h"
 #include "tests/e2e/game_binary.h"
 #include "tests/e2e/temp_dir.h"
 #include "tests/e2e/trace_log.h"
-#include "tests/e2e/xvfb_server.h"
 
 namespace {
 
-using e2e::ChildProcess;
+using devkit::ChildProcess;
 using e2e::TempDir;
 using e2e::TraceLog;
 using nlohmann::json;
@@ -26,7 +29,7 @@ constexpr double kPatience = 60;
 class WindowRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!e2e::programInPath("Xvfb") || !e2e::programInPath("xdotool"))
+        if (!devkit::programInPath("Xvfb") || !devkit::programInPath("xdotool"))
             GTEST_SKIP() << "Xvfb and xdotool are needed for the window tests";
         std::string error;
         ASSERT_TRUE(xvfb_.start(error)) << error;
@@ -54,7 +57,7 @@ protected:
         setup.args = {"xdotool"};
         setup.args.insert(setup.args.end(), args.begin(), args.end());
         setup.env = {{"DISPLAY", xvfb_.display()}};
-        const e2e::RunResult run = e2e::runToEnd(setup, kPatience);
+        const devkit::RunResult run = devkit::runToEnd(setup, kPatience);
         EXPECT_EQ(run.status, 0) << "xdotool " << args[0] << ": " << run.err;
         return run.out;
     }
@@ -77,7 +80,7 @@ protected:
         return false;
     }
 
-    e2e::XvfbServer xvfb_;
+    devkit::XvfbServer xvfb_;
     TempDir dir_;
     ChildProcess game_;
     TraceLog trace_;
@@ -108,7 +111,7 @@ TEST_F(WindowRun, AClickIsATouchAndClosingTheWindowEndsWithStatusZero) {
     clickAt(500, 258, 960, 300);
     ASSERT_TRUE(waitFor({{"ev", "scene"}, {"name", "Cselect"}})) << trace_.text();
 
-    ASSERT_TRUE(xvfb_.requestClose(std::stoul(window_)));
+    ASSERT_TRUE(devkit::WindowCloser::requestClose(xvfb_.display(), std::stoul(window_)));
     const auto status = game_.wait(kPatience);
     ASSERT_TRUE(status.has_value()) << "the game did not end when its window was closed";
     EXPECT_EQ(*status, 0);

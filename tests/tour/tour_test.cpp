@@ -92,8 +92,8 @@ std::string scriptPath(const std::string& name) { return std::string(CRAYONBOX_T
 
 // Plays a script headless into a fresh data directory; the trace, checked for well-formed lines.
 TraceLog play(const TempDir& dir, const std::string& script) {
-    const e2e::RunResult run = e2e::runGame({"--headless", "--script", scriptPath(script), "--trace",
-                                             dir.file("trace.jsonl"), "--data-dir", dir.file("data")});
+    const devkit::RunResult run = e2e::runGame({"--headless", "--script", scriptPath(script), "--trace",
+                                                dir.file("trace.jsonl"), "--data-dir", dir.file("data")});
     EXPECT_EQ(run.status, 0) << run.err;
     TraceLog trace;
     EXPECT_TRUE(trace.load(dir.file("trace.jsonl"))) << "no trace from " << script;

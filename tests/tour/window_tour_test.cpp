@@ -17,14 +17,16 @@
 #include <sstream>
 #include <thread>
 
+#include "devkit/child_process.h"
+#include "devkit/run_result.h"
+#include "devkit/xvfb_server.h"
 #include "tests/e2e/game_binary.h"
 #include "tests/e2e/temp_dir.h"
 #include "tests/e2e/trace_log.h"
-#include "tests/e2e/xvfb_server.h"
 
 namespace {
 
-using e2e::ChildProcess;
+using devkit::ChildProcess;
 using e2e::TempDir;
 using e2e::TraceLog;
 using nlohmann::json;
@@ -44,8 +46,8 @@ std::string readAll(const std::string& path) {
 class WindowTour : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!e2e::programInPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-        if (!e2e::programInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+        if (!devkit::programInPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+        if (!devkit::programInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
         std::string error;
         ASSERT_TRUE(display_.start(error)) << error;
     }
@@ -75,7 +77,7 @@ protected:
         setup.args = {"xdotool"};
         setup.args.insert(setup.args.end(), args.begin(), args.end());
         setup.env = {{"DISPLAY", display_.display()}};
-        const e2e::RunResult run = e2e::runToEnd(setup, kPatience);
+        const devkit::RunResult run = devkit::runToEnd(setup, kPatience);
         EXPECT_EQ(run.status, 0) << "xdotool " << args[0] << ": " << run.err;
         return run.out;
     }
@@ -148,7 +150,7 @@ protected:
         return true;
     }
 
-    e2e::XvfbServer display_;
+    devkit::XvfbServer display_;
     TempDir dir_;
     ChildProcess game_;
     TraceLog trace_;

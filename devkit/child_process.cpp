@@ -1,27 +1,25 @@
-#include "tests/e2e/child_process.h"
+#include "devkit/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
 
-#include "tests/e2e/temp_dir.h"
-
 extern char** environ;
 
-namespace e2e {
+namespace devkit {
 
 namespace {
 
@@ -31,11 +29,9 @@ int exitStatusOf(int raw) {
     return -1;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+bool isExecutableFile(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace
@@ -43,10 +39,16 @@ std::string readFile(const std::string& path) {
 ChildProcess::~ChildProcess() { stop(); }
 
 bool ChildProcess::start(const Setup& setup, std::string& error) {
+    if (setup.args.empty() || setup.args[0].empty()) {
+        error = "no program to start";
+        return false;
+    }
+    stop();
+
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
-        std::string entry(*e);
-        auto eq = entry.find('=');
+        const std::string entry(*e);
+        const auto eq = entry.find('=');
         if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
     for (const auto& [key, value] : setup.env) env[key] = value;
@@ -67,74 +69,65 @@ bool ChildProcess::start(const Setup& setup, std::string& error) {
     for (const auto& [ours, theirs] : setup.keepFds) posix_spawn_file_actions_adddup2(&actions, ours, theirs);
     if (!setup.workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, setup.workingDir.c_str());
 
-    const int rc = posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         pid_ = -1;
         error = "cannot start " + args[0] + ": " + std::strerror(rc);
         return false;
     }
+    pid_ = pid;
     status_.reset();
+    peakResidentKiB_ = 0;
     return true;
 }
 
-bool ChildProcess::running() {
-    if (pid_ < 0 || status_) return false;
-    int raw = 0;
-    pid_t r = waitpid(pid_, &raw, WNOHANG);
-    if (r == pid_) {
-        status_ = exitStatusOf(raw);
-        return false;
-    }
-    return r == 0;
-}
-
 std::optional<int> ChildProcess::wait(double seconds) {
+    if (status_ || pid_ < 0) return status_;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (running()) {
-        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Short naps at first, so that a quick end is seen at once; longer ones over a long wait.
+    auto nap = std::chrono::microseconds(200);
+    for (;;) {
+        int raw = 0;
+        rusage usage{};
+        const pid_t done = ::wait4(pid_, &raw, WNOHANG, &usage);
+        if (done == pid_) {
+            status_ = exitStatusOf(raw);
+            peakResidentKiB_ = usage.ru_maxrss;
+            return status_;
+        }
+        if (done < 0 && errno != EINTR) {
+            // Reaped elsewhere, or not our child: it has ended, and how is not known.
+            status_ = -1;
+            return status_;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(nap);
+        nap = std::min(nap * 2, std::chrono::microseconds(5000));
     }
-    return status_;
 }
 
-void ChildProcess::stop() {
-    if (!running()) return;
+bool ChildProcess::running() { return pid_ >= 0 && !wait(0).has_value(); }
+
+std::optional<int> ChildProcess::stop(double graceSeconds) {
+    if (!running()) return status_;
     ::kill(pid_, SIGTERM);
-    if (wait(5)) return;
+    if (auto status = wait(graceSeconds)) return status;
     ::kill(pid_, SIGKILL);
-    wait(5);
-}
-
-RunResult runToEnd(ChildProcess::Setup setup, double seconds) {
-    TempDir logs;
-    setup.stdoutPath = logs.file("stdout");
-    setup.stderrPath = logs.file("stderr");
-    RunResult result;
-    ChildProcess child;
-    std::string error;
-    if (!child.start(setup, error)) {
-        result.err = error;
-        return result;
-    }
-    if (auto status = child.wait(seconds)) result.status = *status;
-    else child.stop();
-    result.out = readFile(setup.stdoutPath);
-    result.err = readFile(setup.stderrPath);
-    return result;
+    return wait(10);
 }
 
 bool programInPath(const std::string& name) {
+    if (name.empty()) return false;
+    if (name.find('/') != std::string::npos) return isExecutableFile(name);
     const char* path = std::getenv("PATH");
     if (!path) return false;
     std::stringstream dirs(path);
     std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (dir.empty()) continue;
-        const std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return true;
-    }
+    while (std::getline(dirs, dir, ':'))
+        if (isExecutableFile((dir.empty() ? "." : dir) + "/" + name)) return true;
     return false;
 }
 
-}  // namespace e2e
+}  // namespace devkit

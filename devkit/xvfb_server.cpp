@@ -1,4 +1,4 @@
-#include "bench/virtual_screen.h"
+#include "devkit/xvfb_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -6,22 +6,23 @@
 
 #include <chrono>
 
-namespace bench {
+namespace devkit {
 
-bool VirtualScreen::start(std::string& error) {
+bool XvfbServer::start(std::string& error) {
     if (!programInPath("Xvfb")) {
         error = "Xvfb is not installed";
         return false;
     }
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        error = "no pipe";
+        error = "no pipe to hear from Xvfb";
         return false;
     }
-    // -displayfd: the first free display number, written once clients can connect.
-    const bool started = server_.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                                        "-noreset"},
-                                       {}, error, "/dev/null", "/dev/null", {{fds[1], 3}});
+    // -displayfd: Xvfb picks a free display number and writes it once it is ready for clients.
+    ChildProcess::Setup setup;
+    setup.args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"};
+    setup.keepFds = {{fds[1], 3}};
+    const bool started = server_.start(setup, error);
     close(fds[1]);
     if (!started) {
         close(fds[0]);
@@ -41,12 +42,12 @@ bool VirtualScreen::start(std::string& error) {
     }
     close(fds[0]);
     if (number.empty()) {
-        error = "Xvfb did not come up";
-        server_.stop(1);
+        error = "Xvfb did not report a display";
+        server_.stop();
         return false;
     }
     display_ = ":" + number;
     return true;
 }
 
-}  // namespace bench
+}  // namespace devkit

@@ -1,0 +1,58 @@
+#pragma once
+// Another program run as a child of this one: the game binary, Xvfb, xdotool. The tests and the
+// benchmarks start it, wait for it with a timeout, end it, and read how much memory it held.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devkit {
+
+class ChildProcess {
+public:
+    // What to start and where its output goes.
+    struct Setup {
+        std::vector<std::string> args;  // args[0] is the program (a path, or a name looked up in PATH)
+        std::vector<std::pair<std::string, std::string>> env;  // set on top of this process's environment
+        std::string stdoutPath = "/dev/null";
+        std::string stderrPath = "/dev/null";
+        std::string workingDir;                    // empty: this process's
+        std::vector<std::pair<int, int>> keepFds;  // (our fd, the child's fd number) handed to the child
+    };
+
+    ChildProcess() = default;
+    // Ends a child still running (as stop() does).
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts the program (standard input is /dev/null); false with `error` when it cannot be
+    // started. A child still running from an earlier start is stopped first.
+    bool start(const Setup& setup, std::string& error);
+    // Waits for the end, at most `seconds` (0: only looks); the exit status (128 + signal when a
+    // signal ended it, -1 when it cannot be known), or nothing when it is still running then.
+    std::optional<int> wait(double seconds);
+    // True while the child has been started and has not ended.
+    bool running();
+    // Asks the child to end (SIGTERM), makes it (SIGKILL) when it has not after `graceSeconds`,
+    // and reaps it; its exit status, or nothing when even SIGKILL did not end it.
+    std::optional<int> stop(double graceSeconds = 5);
+    // The child's process id (-1 before a start); kept after the end for messages.
+    pid_t pid() const { return pid_; }
+    // The most memory the child ever held (its peak resident set), in KiB; 0 until it has ended.
+    long peakResidentKiB() const { return peakResidentKiB_; }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    long peakResidentKiB_ = 0;
+};
+
+// True when `name` is an executable file: found in PATH (an empty entry is the current directory,
+// as for the shell), or the path itself when the name holds a '/'.
+bool programInPath(const std::string& name);
+
+}  // namespace devkit
