@@ -6,7 +6,8 @@ set -eu
 build="g++ cmake ninja-build pkg-config ccache python3 librsvg2-bin lame
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libturbojpeg0-dev
   libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core libcli11-dev nlohmann-json3-dev"
-tests="libgtest-dev default-jdk-headless xvfb xauth xdotool"
+# clang and its runtimes build the sanitized run and the fuzzers (libFuzzer).
+tests="libgtest-dev default-jdk-headless xvfb xauth xdotool clang-14 libclang-rt-14-dev"
 
 case "${1:-}" in
   play) wanted="$build" ;;
