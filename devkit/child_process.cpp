@@ -79,6 +79,7 @@ bool ChildProcess::start(const Setup& setup, std::string& error) {
     }
     pid_ = pid;
     status_.reset();
+    endSignal_ = 0;
     peakResidentKiB_ = 0;
     return true;
 }
@@ -94,6 +95,7 @@ std::optional<int> ChildProcess::wait(double seconds) {
         const pid_t done = ::wait4(pid_, &raw, WNOHANG, &usage);
         if (done == pid_) {
             status_ = exitStatusOf(raw);
+            endSignal_ = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
             peakResidentKiB_ = usage.ru_maxrss;
             return status_;
         }
@@ -102,13 +104,19 @@ std::optional<int> ChildProcess::wait(double seconds) {
             status_ = -1;
             return status_;
         }
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(nap);
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return std::nullopt;
+        // Never past the deadline: a caller that acts at a moment (a kill while the child saves)
+        // gets that moment, not the end of a longer nap.
+        const auto left = std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline - now);
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(nap, left));
         nap = std::min(nap * 2, std::chrono::microseconds(5000));
     }
 }
 
 bool ChildProcess::running() { return pid_ >= 0 && !wait(0).has_value(); }
+
+bool ChildProcess::signal(int number) { return running() && ::kill(pid_, number) == 0; }
 
 std::optional<int> ChildProcess::stop(double graceSeconds) {
     if (!running()) return status_;

@@ -32,9 +32,16 @@ public:
     // Starts the program (standard input is /dev/null); false with `error` when it cannot be
     // started. A child still running from an earlier start is stopped first.
     bool start(const Setup& setup, std::string& error);
-    // Waits for the end, at most `seconds` (0: only looks); the exit status (128 + signal when a
-    // signal ended it, -1 when it cannot be known), or nothing when it is still running then.
+    // Waits for the end, at most `seconds` (0: only looks), and returns soon after the end or the
+    // deadline, whichever comes first; the exit status (128 + signal when a signal ended it, -1
+    // when it cannot be known), or nothing when it is still running then.
     std::optional<int> wait(double seconds);
+    // The signal that ended the child; 0 when it exited by itself, has not ended, or how it ended
+    // is not known. Tells a child killed by a signal from one that exited with 128 + that number.
+    int endSignal() const { return endSignal_; }
+    // Sends a signal to the child while it runs (SIGKILL at a chosen moment, say); false when no
+    // child is running. An ended child is never signalled: its process id may be another's by now.
+    bool signal(int number);
     // True while the child has been started and has not ended.
     bool running();
     // Asks the child to end (SIGTERM), makes it (SIGKILL) when it has not after `graceSeconds`,
@@ -48,6 +55,7 @@ public:
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;
+    int endSignal_ = 0;
     long peakResidentKiB_ = 0;
 };
 

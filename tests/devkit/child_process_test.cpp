@@ -1,5 +1,6 @@
 // Programs run as child processes: what they write lands apart on standard output and error, the
-// exit status says how they ended (128 + the signal when one ended them), the environment and
+// exit status says how they ended (128 + the signal when one ended them, and which signal apart
+// from an exit with the same number), a signal reaches only a running child, the environment and
 // working directory given are theirs, a run past its time is killed, and the PATH look-up finds
 // only files that can be run.
 
@@ -31,6 +32,24 @@ ChildProcess::Setup program(std::vector<std::string> args) {
 }
 
 ChildProcess::Setup shell(const std::string& script) { return program({"sh", "-c", script}); }
+
+// Starts a shell script that writes a line on descriptor 3 once it has set itself up (its traps),
+// and returns when that line has come, so that a signal sent next finds the script ready.
+testing::AssertionResult startWhenReady(ChildProcess& child, const std::string& script) {
+    int fds[2];
+    if (pipe(fds) != 0) return testing::AssertionFailure() << "no pipe";
+    ChildProcess::Setup setup = shell(script);
+    setup.keepFds = {{fds[1], 3}};
+    std::string error;
+    const bool started = child.start(setup, error);
+    close(fds[1]);
+    char buffer[8] = {};
+    const bool ready = started && read(fds[0], buffer, sizeof buffer) > 0;
+    close(fds[0]);
+    if (!started) return testing::AssertionFailure() << error;
+    if (!ready) return testing::AssertionFailure() << "the script ended before it was ready";
+    return testing::AssertionSuccess();
+}
 
 TEST(ChildProcess, RunToEndKeepsBothOutputsAndTheExitStatus) {
     struct Case {
@@ -126,16 +145,50 @@ TEST(ChildProcess, ARunPastItsTimeIsKilledAndStopEndsAChild) {
     EXPECT_NE(kill(pid, 0), 0) << "the child was not reaped";
 
     // One that ignores SIGTERM is made to end after the grace time (once it says it ignores it).
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    ChildProcess::Setup stubborn = shell("trap '' TERM; echo ready >&3; exec sleep 300");
-    stubborn.keepFds = {{fds[1], 3}};
-    ASSERT_TRUE(child.start(stubborn, error)) << error;
-    close(fds[1]);
-    char buffer[8] = {};
-    EXPECT_GT(read(fds[0], buffer, sizeof buffer), 0);
-    close(fds[0]);
+    ASSERT_TRUE(startWhenReady(child, "trap '' TERM; echo ready >&3; exec sleep 300"));
     EXPECT_EQ(child.stop(0.2), 128 + SIGKILL);
+}
+
+TEST(ChildProcess, TheEndSignalTellsAKillFromAnExitWithTheSameNumber) {
+    struct Case {
+        const char* script;
+        int status;
+        int endSignal;
+    };
+    const Case cases[] = {
+        {"exit 0", 0, 0},
+        {"exit 137", 128 + SIGKILL, 0},
+        {"kill -KILL $$", 128 + SIGKILL, SIGKILL},
+        {"exit 143", 128 + SIGTERM, 0},
+        {"kill -TERM $$", 128 + SIGTERM, SIGTERM},
+    };
+    ChildProcess child;  // one for all, so that each start also forgets how the last child ended
+    for (const Case& c : cases) {
+        std::string error;
+        ASSERT_TRUE(child.start(shell(c.script), error)) << error;
+        EXPECT_EQ(child.wait(30), c.status) << c.script;
+        EXPECT_EQ(child.endSignal(), c.endSignal) << c.script;
+    }
+}
+
+TEST(ChildProcess, ASignalReachesOnlyARunningChild) {
+    ChildProcess child;
+    EXPECT_FALSE(child.signal(SIGKILL)) << "nothing was started";
+
+    std::string error;
+    ASSERT_TRUE(child.start(program({"sleep", "300"}), error)) << error;
+    EXPECT_EQ(child.endSignal(), 0);
+    EXPECT_TRUE(child.signal(SIGKILL));
+    EXPECT_EQ(child.wait(30), 128 + SIGKILL);
+    EXPECT_EQ(child.endSignal(), SIGKILL);
+    EXPECT_FALSE(child.signal(SIGTERM)) << "the child has ended";
+    EXPECT_EQ(child.endSignal(), SIGKILL);
+
+    // A signal the child handles lets it go on; the end it then chooses is its own.
+    ASSERT_TRUE(startWhenReady(child, "trap 'exit 5' USR1; echo ready >&3; while :; do sleep 0.01; done"));
+    EXPECT_TRUE(child.signal(SIGUSR1));
+    EXPECT_EQ(child.wait(30), 5);
+    EXPECT_EQ(child.endSignal(), 0);
 }
 
 TEST(ChildProcess, ADestroyedChildProcessEndsItsChild) {

@@ -1,16 +1,17 @@
 #include "tests/reliability/game_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sstream>
-#include <thread>
+#include <utility>
+#include <vector>
 
+#include "devkit/child_process.h"
 #include "tests/reliability/temp_dir.h"
 
 #ifndef CRAYONBOX_BINARY
@@ -25,6 +26,8 @@ namespace reliability {
 namespace {
 
 constexpr std::size_t kErrorsKept = 1 << 20;
+// How long one wait for a child that was sent SIGKILL lasts before it is waited for again.
+constexpr double kReapWaitSeconds = 60;
 
 using Clock = std::chrono::steady_clock;
 
@@ -32,21 +35,19 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The child's environment: ours, plus sanitizer settings unless the person running the checks
-// chose their own (stop at the first report, and make every report fail the run).
-std::vector<std::string> childEnvironment() {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    auto addDefault = [&env](const std::string& name, const std::string& value) {
-        for (const std::string& e : env)
-            if (e.compare(0, name.size() + 1, name + "=") == 0) return;
-        env.push_back(name + "=" + value);
+// What the child's environment gets on top of ours: sanitizer settings unless the person running
+// the checks chose their own (stop at the first report, and make every report fail the run).
+std::vector<std::pair<std::string, std::string>> environmentDefaults() {
+    const std::pair<std::string, std::string> defaults[] = {
+        {"ASAN_OPTIONS", "detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=86"},
+        {"UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1:exitcode=87"},
+        {"LSAN_OPTIONS", "exitcode=88:suppressions=" + std::string(CRAYONBOX_LSAN_SUPPRESSIONS)},
+        // Headless runs need no sound device; the dummy driver keeps them quiet and alike everywhere.
+        {"SDL_AUDIODRIVER", "dummy"},
     };
-    addDefault("ASAN_OPTIONS", "detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=86");
-    addDefault("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1:exitcode=87");
-    addDefault("LSAN_OPTIONS", "exitcode=88:suppressions=" + std::string(CRAYONBOX_LSAN_SUPPRESSIONS));
-    // Headless runs need no sound device; the dummy driver keeps them quiet and alike everywhere.
-    addDefault("SDL_AUDIODRIVER", "dummy");
+    std::vector<std::pair<std::string, std::string>> env;
+    for (const auto& [name, value] : defaults)
+        if (!std::getenv(name.c_str())) env.emplace_back(name, value);
     return env;
 }
 
@@ -89,59 +90,48 @@ bool GameProcess::sanitized() {
 
 GameOutcome GameProcess::run(const GameRunOptions& options) {
     GameOutcome outcome;
-    std::vector<std::string> args = {binary(), "--headless", "--script", options.script};
-    if (!options.dataDir.empty()) args.insert(args.end(), {"--data-dir", options.dataDir});
-    if (!options.trace.empty()) args.insert(args.end(), {"--trace", options.trace});
-    if (!options.size.empty()) args.insert(args.end(), {"--size", options.size});
-    std::string errorsFile = options.errorsFile;
-    if (errorsFile.empty()) errorsFile = (options.trace.empty() ? options.script : options.trace) + ".stderr";
+    devkit::ChildProcess::Setup setup;
+    setup.args = {binary(), "--headless", "--script", options.script};
+    if (!options.dataDir.empty()) setup.args.insert(setup.args.end(), {"--data-dir", options.dataDir});
+    if (!options.trace.empty()) setup.args.insert(setup.args.end(), {"--trace", options.trace});
+    if (!options.size.empty()) setup.args.insert(setup.args.end(), {"--size", options.size});
+    setup.env = environmentDefaults();
+    setup.stderrPath = options.errorsFile;
+    if (setup.stderrPath.empty()) setup.stderrPath = (options.trace.empty() ? options.script : options.trace) + ".stderr";
+    setup.workingDir = options.workDir;
 
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = childEnvironment();
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
+    devkit::ChildProcess child;
+    std::string error;
     const Clock::time_point start = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid < 0) return outcome;
-    if (pid == 0) {
-        const int err = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-        if (err >= 0) ::dup2(err, 2);
-        if (null >= 0) {
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-        }
-        if (!options.workDir.empty() && ::chdir(options.workDir.c_str()) != 0) ::_exit(126);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
+    if (!child.start(setup, error)) {
+        outcome.errors = error;
+        return outcome;
     }
     outcome.started = true;
 
-    int status = 0;
+    const bool killPlanned = options.killAfterSeconds >= 0;
+    // The next moment to act on (seconds after the start): the planned kill, then the timeout.
+    auto nextMoment = [&]() -> std::optional<double> {
+        if (outcome.killedOnPurpose || outcome.timedOut) return std::nullopt;
+        return killPlanned ? std::min(options.killAfterSeconds, options.timeoutSeconds) : options.timeoutSeconds;
+    };
+    std::optional<int> status;
     for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
+        // The wait ends with the child or at the moment itself, so a kill lands when it was asked
+        // for; once SIGKILL is sent there is only the end to wait for.
+        const std::optional<double> moment = nextMoment();
+        status = child.wait(moment ? std::max(0.0, *moment - secondsSince(start)) : kReapWaitSeconds);
+        if (status) break;
+        if (!moment) continue;
         const double elapsed = secondsSince(start);
-        if (options.killAfterSeconds >= 0 && elapsed >= options.killAfterSeconds && !outcome.killedOnPurpose) {
-            ::kill(pid, SIGKILL);
-            outcome.killedOnPurpose = true;
-        } else if (elapsed >= options.timeoutSeconds && !outcome.timedOut) {
-            ::kill(pid, SIGKILL);
-            outcome.timedOut = true;
-        }
-        // Fine steps near a planned kill, so that its moment is what was asked for.
-        std::this_thread::sleep_for(std::chrono::microseconds(options.killAfterSeconds >= 0 ? 200 : 2000));
+        if (killPlanned && elapsed >= options.killAfterSeconds) outcome.killedOnPurpose = child.signal(SIGKILL);
+        else if (elapsed >= options.timeoutSeconds) outcome.timedOut = child.signal(SIGKILL);
     }
     outcome.seconds = secondsSince(start);
-    if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
-    if (outcome.exitStatus == 127 && !outcome.signal) outcome.started = false;
+    outcome.signal = child.endSignal();
+    outcome.exitStatus = outcome.signal ? -1 : *status;
     std::string errors;
-    if (readFile(errorsFile, errors)) outcome.errors = errors.substr(0, kErrorsKept);
+    if (readFile(setup.stderrPath, errors)) outcome.errors = errors.substr(0, kErrorsKept);
     return outcome;
 }
 

@@ -26,7 +26,7 @@ struct GameOutcome {
     bool timedOut = false;
     bool killedOnPurpose = false;     // our SIGKILL ended it (killAfterSeconds)
     double seconds = 0;               // wall-clock time it ran
-    std::string errors;               // its standard error (the first megabyte)
+    std::string errors;               // its standard error (the first megabyte), or why it could not start
 
     // An AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer report is in the errors.
     bool sanitizerReport() const;
