@@ -169,15 +169,8 @@ void DoodleFigures::stroke(FigureTable& table, float brushScale, float length, i
         game.add(t2 - t1);
     }
     input.touchEnded(left);
-    FigureTable::Figure f;
-    f.section = kSection;
-    f.what = what;
-    f.value = game.median();
-    f.baseline = baseline.median();
-    f.target = FigureTable::Target::RatioAtMost;
-    f.limit = 1.3;
-    f.note = "baseline: one tinted, scaled SDL_RenderCopy per stamp into a 1024x576 target";
-    table.add(f);
+    table.add(FigureTable::ratio(kSection, what, game.median(), baseline.median(), 1.3,
+                                 "baseline: one tinted, scaled SDL_RenderCopy per stamp into a 1024x576 target"));
 }
 
 void DoodleFigures::save(FigureTable& table) {
@@ -252,20 +245,12 @@ void DoodleFigures::save(FigureTable& table) {
     }
     tjDestroy(encoder);
     engine::Log::setLevel(engine::LogLevel::Warning);
-    FigureTable::Figure f;
-    f.section = kSection;
-    f.what = what;
-    f.value = game.median();
-    f.baseline = baseline.median();
-    f.target = FigureTable::Target::RatioAtMost;
-    f.limit = 1.3;
     char note[200];
     std::snprintf(note, sizeof note,
                   "baseline: the frame drawn raw, read back, tjCompress2, write, fsync, rename; %.2fx of the "
                   "read-back, encode and write alone",
                   bare.median() > 0 ? game.median() / bare.median() : 0.0);
-    f.note = note;
-    table.add(f);
+    table.add(FigureTable::ratio(kSection, what, game.median(), baseline.median(), 1.3, note));
 }
 
 }  // namespace bench

@@ -27,6 +27,11 @@ public:
         std::string note;
     };
 
+    // A time in ms beside its raw baseline, judged by their ratio.
+    static Figure ratio(std::string section, std::string what, double value, double baseline, double limit,
+                        std::string note) {
+        return {std::move(section), std::move(what), value, "ms", baseline, Target::RatioAtMost, limit, std::move(note)};
+    }
     void add(Figure figure) { figures_.push_back(std::move(figure)); }
     // A figure that could not be measured, with the reason.
     void missing(const std::string& section, const std::string& what, const std::string& why);

@@ -58,15 +58,8 @@ void GalleryFigure::run(FigureTable& table) {
         table.missing(section, what, "the ten saved pictures did not all load");
         return;
     }
-    FigureTable::Figure f;
-    f.section = section;
-    f.what = what;
-    f.value = game.median();
-    f.baseline = baseline.median();
-    f.target = FigureTable::Target::RatioAtMost;
-    f.limit = 0.6;
-    f.note = "baseline: IMG_Load + SDL_CreateTextureFromSurface of the ten 1024x576 JPEGs";
-    table.add(f);
+    table.add(FigureTable::ratio(section, what, game.median(), baseline.median(), 0.6,
+                                 "baseline: IMG_Load + SDL_CreateTextureFromSurface of the ten 1024x576 JPEGs"));
 }
 
 }  // namespace bench

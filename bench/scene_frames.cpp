@@ -82,18 +82,12 @@ void SceneFrames::run(FigureTable& table) {
             baseline.add(t3 - t2);
             if (i == kWarmUp + frames_ - 1) difference = raw.differenceFrom(stage_.device().screen());
         }
-        FigureTable::Figure f;
-        f.section = "Frames, software renderer 1024x576: the scene's whole frame / the same pictures as plain SDL copies";
-        f.what = std::string("frame: ") + c.name + " (" + c.state + ")";
-        f.value = game.median();
-        f.baseline = baseline.median();
-        f.target = FigureTable::Target::RatioAtMost;
-        f.limit = 1.3;
         char note[160];
         std::snprintf(note, sizeof note, "%zu copies; %s; pictures differ in %.1f%% of pixels", raw.copies(),
-                      shareOfFrame(f.value).c_str(), difference * 100);
-        f.note = note;
-        table.add(f);
+                      shareOfFrame(game.median()).c_str(), difference * 100);
+        table.add(FigureTable::ratio(
+            "Frames, software renderer 1024x576: the scene's whole frame / the same pictures as plain SDL copies",
+            std::string("frame: ") + c.name + " (" + c.state + ")", game.median(), baseline.median(), 1.3, note));
     }
     stage_.clearData();
 }
