@@ -145,12 +145,19 @@ void ColouringPage::sendHome(int i) {
 }
 
 void ColouringPage::colourRegionAt(int i) {
-    Spot& spot = spots_[i];
-    engine::Vec2 p = spot.outline->convertToNodeSpace(touchPoint_);
+    if (engine::Sprite* region = regionAt(i, touchPoint_)) setcolor(region);
+}
+
+namespace {
+
+using Regions = std::vector<engine::RefPtr<engine::Sprite>>;
+
+// p in the outline's own coordinates, like the parts' rectangles and centres.
+engine::Sprite* nearestCentre(const Regions& regions, engine::Vec2 p) {
     // Among the parts whose rectangles hold the point, the nearest centre wins; a tie goes to the later part.
     engine::Sprite* best = nullptr;
     float bestDistance = 0;
-    for (const auto& region : spot.regions) {
+    for (const auto& region : regions) {
         if (!region->getBoundingBox().containsPoint(p)) continue;
         float distance = p.distance(region->getPosition());
         if (!best || distance <= bestDistance) {
@@ -158,7 +165,24 @@ void ColouringPage::colourRegionAt(int i) {
             bestDistance = distance;
         }
     }
-    if (best) setcolor(best);
+    return best;
+}
+
+}  // namespace
+
+engine::Sprite* ColouringPage::regionAt(int i, engine::Vec2 touch) const {
+    const Spot& spot = spots_[i];
+    const engine::Vec2 p = spot.outline->convertToNodeSpace(touch);
+    // A child means the part drawn under the finger: later parts lie on top.
+    for (auto region = spot.regions.rbegin(); region != spot.regions.rend(); ++region) {
+        if (!(*region)->getBoundingBox().containsPoint(p)) continue;
+        if ((*region)->isOpaqueAt((*region)->nodeToParentTransform().inverse().apply(p))) return region->get();
+    }
+    return nearestCentre(spot.regions, p);
+}
+
+engine::Sprite* ColouringPage::regionByRectangles(int i, engine::Vec2 touch) const {
+    return nearestCentre(spots_[i].regions, spots_[i].outline->convertToNodeSpace(touch));
 }
 
 void ColouringPage::save() {

@@ -75,6 +75,15 @@ public:
     engine::Sprite* returnButton() const { return returnButton_; }
     int savedPicture() const { return savedPicture_; }
 
+    // The part of spot's picture that a touch at this design-space point fills, or null. What is
+    // drawn decides first: of the parts whose rectangles hold the point, the topmost (the later
+    // in the list) whose own image shows there. On the outline's ink or in a gap, where no part
+    // shows, the rectangles decide alone (regionByRectangles).
+    engine::Sprite* regionAt(int spot, engine::Vec2 touch) const;
+    // Of the parts whose rectangles hold the point, the one whose centre is nearest; at equal
+    // distances the later one. Null when no rectangle holds it.
+    engine::Sprite* regionByRectangles(int spot, engine::Vec2 touch) const;
+
     // Where an enlarged picture and the board stand, and where the board rests.
     static constexpr engine::Vec2 kEnlargedPlace{512, 340};
     static constexpr engine::Vec2 kBoardRest{-400, 340};

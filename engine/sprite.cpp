@@ -1,5 +1,7 @@
 #include "engine/sprite.h"
 
+#include <algorithm>
+
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
@@ -59,6 +61,17 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     frame_ = frame;
     setContentSize(frame ? frame->size() : Size(0, 0));
+}
+
+bool Sprite::isOpaqueAt(Vec2 point) const {
+    const Texture* texture = frame_ ? frame_->texture() : nullptr;
+    const Size size = frame_ ? frame_->size() : Size(0, 0);
+    if (!texture || !(size.width > 0) || !(size.height > 0)) return false;
+    if (point.x < 0 || point.y < 0 || point.x >= size.width || point.y >= size.height) return false;
+    // The frame's size in points maps onto the whole texture, whose rows run top-down.
+    const int x = int(point.x * float(texture->pixelWidth()) / size.width);
+    const int y = int((size.height - point.y) * float(texture->pixelHeight()) / size.height);
+    return texture->isOpaqueAt(x, std::min(y, texture->pixelHeight() - 1));
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {

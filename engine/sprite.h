@@ -29,6 +29,10 @@ public:
     void setSpriteFrame(SpriteFrame* frame);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
 
+    // Whether the image is at least half opaque at a point of this sprite's own coordinates
+    // (origin at the bottom-left of its content); false outside it or with no image.
+    bool isOpaqueAt(Vec2 point) const;
+
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
 
 protected:

@@ -1,5 +1,7 @@
 #include "engine/texture.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Texture::Texture(TextureHandle h, int w, int ht, bool opaque)
@@ -9,6 +11,23 @@ Texture* Texture::create(TextureHandle handle, int pixelWidth, int pixelHeight, 
     auto* texture = new Texture(handle, pixelWidth, pixelHeight, opaque);
     texture->autorelease();
     return texture;
+}
+
+void Texture::keepOpacity(const Image& image) {
+    opacityWords_ = (image.width + 63) / 64;
+    opacity_.assign(std::size_t(opacityWords_) * std::max(image.height, 0), 0);
+    for (int y = 0; y < image.height; ++y) {
+        std::uint64_t* row = opacity_.data() + std::size_t(y) * opacityWords_;
+        const std::uint8_t* alpha = image.at(0, y) + 3;
+        for (int x = 0; x < image.width; ++x, alpha += 4)
+            if (*alpha >= 128) row[x >> 6] |= std::uint64_t(1) << (x & 63);
+    }
+}
+
+bool Texture::isOpaqueAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return false;
+    if (opaque_ || opacity_.empty()) return true;
+    return (opacity_[std::size_t(y) * opacityWords_ + (x >> 6)] >> (x & 63)) & 1;
 }
 
 Texture::~Texture() {

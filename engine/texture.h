@@ -1,7 +1,9 @@
 #pragma once
 // An image uploaded to the graphics device.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/ref.h"
@@ -21,6 +23,13 @@ public:
     Size size() const { return Size(float(w_), float(h_)); }
     // Marks the picture as fully opaque or not (a render texture that always holds an opaque background).
     void setOpaque(bool opaque) { opaque_ = opaque; }
+    // Remembers, one bit a pixel, where `image` (this texture's own pixels) is at least half
+    // opaque, so that isOpaqueAt can answer after the pixels have gone to the device.
+    void keepOpacity(const Image& image);
+    // Whether the pixel (x, y), counted from the top-left, is at least half opaque; false outside
+    // the texture. An opaque texture, or one whose pixels were never seen here (a render
+    // texture), answers true everywhere inside.
+    bool isOpaqueAt(int x, int y) const;
 
 private:
     Texture(TextureHandle h, int w, int ht, bool opaque);
@@ -28,6 +37,8 @@ private:
     TextureHandle handle_;
     int w_, h_;
     bool opaque_;
+    std::vector<std::uint64_t> opacity_;  // keepOpacity's bits, rows of opacityWords_ words
+    int opacityWords_ = 0;
     std::uint64_t generation_;  // the platform the handle belongs to
 };
 

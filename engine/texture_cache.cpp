@@ -224,6 +224,7 @@ Texture* TextureCache::upload(const std::string& key, const std::string& file, c
         return nullptr;
     }
     Texture* texture = Texture::create(handle, image.width, image.height, image.opaque);
+    if (!image.opaque) texture->keepOpacity(image);  // hit tests ask what is drawn, long after the decode
     textures_[key] = Entry{RefPtr<Texture>(texture), stamp};
     return texture;
 }

@@ -159,16 +159,18 @@ TEST_F(Page, EveryBrushTintsAsItsColour) {
     }
 }
 
-// Parts whose centres lie a few pixels apart: a touch exactly on a part's centre fills that part.
-TEST(CloseCentres, ATouchOnAPartsCentreFillsThatPart) {
-    struct Case { const char* what; engine::Scene* (*make)(); int spot; int region; };
+// Parts whose centres lie a few pixels apart: a touch exactly on a part's centre fills the part
+// drawn there, which is that part unless a later part covers its centre (the starfish's middle
+// lies over the centres of its body and its spots).
+TEST(CloseCentres, ATouchOnAPartsCentreFillsThePartDrawnThere) {
+    struct Case { const char* what; engine::Scene* (*make)(); int spot; int region; int filled; };
     const Case cases[] = {
-        {"lion's nose", &Cdongwu::createScene, 1, 0},
-        {"lion's face", &Cdongwu::createScene, 1, 2},
-        {"lion's whiskers", &Cdongwu::createScene, 1, 3},
-        {"starfish body", &Chaiyang::createScene, 2, 0},
-        {"starfish spots", &Chaiyang::createScene, 2, 1},
-        {"starfish middle", &Chaiyang::createScene, 2, 2},
+        {"lion's nose", &Cdongwu::createScene, 1, 0, 0},
+        {"lion's face", &Cdongwu::createScene, 1, 2, 2},
+        {"lion's whiskers", &Cdongwu::createScene, 1, 3, 3},
+        {"starfish body, under the middle", &Chaiyang::createScene, 2, 0, 2},
+        {"starfish spots, under the middle", &Chaiyang::createScene, 2, 1, 2},
+        {"starfish middle", &Chaiyang::createScene, 2, 2, 2},
     };
     for (const Case& c : cases) {
         testsupport::Harness h;
@@ -183,7 +185,7 @@ TEST(CloseCentres, ATouchOnAPartsCentreFillsThatPart) {
         const auto& regions = page->regions(c.spot);
         for (std::size_t r = 0; r < regions.size(); ++r) {
             bool blue = regions[r]->getColor() == engine::Color3B{0, 0, 255};
-            EXPECT_EQ(blue, int(r) == c.region) << c.what << ": part " << r;
+            EXPECT_EQ(blue, int(r) == c.filled) << c.what << ": part " << r;
         }
     }
 }
@@ -384,8 +386,8 @@ TEST_F(Page, OtherKeysDoNothing) {
     EXPECT_EQ(h.sceneName(), "Czhiwu");
 }
 
-// A page of one picture with overlapping parts, to pin the nearest-centre rule down exactly:
-// two 40 x 40 dots whose centres are 10 pixels apart.
+// A page of one picture with overlapping parts: two 40 x 40 soft dots (solid out to about 16
+// pixels from their centres, clear in their corners) whose centres are 10 pixels apart.
 const colouring::PageContent kTwoDots = {
     "dongwubg.jpg",
     {
@@ -403,15 +405,20 @@ public:
     TwoDotPage() : ColouringPage(kTwoDots) {}
 };
 
-TEST(RegionHitTest, NearestCentreWinsAndATieGoesToTheLaterPart) {
-    struct Case { float x; int filled; const char* why; };
+// Where a dot shows, the topmost dot drawn there is filled. Where neither shows (18 pixels below
+// both centres, in their clear corners, as on an outline's ink or in a gap), the rectangles decide:
+// the nearest centre wins and a tie goes to the later part.
+TEST(RegionHitTest, WhatIsDrawnDecidesFirstThenTheNearestCentreWithTiesToTheLaterPart) {
+    struct Case { float x, y; int filled; const char* why; };
     const Case cases[] = {
-        {103, 0, "nearer the first centre"},
-        {105, 1, "exactly between: the later part"},
-        {108, 1, "nearer the second centre"},
-        {82, 0, "only the first rectangle reaches"},
-        {130, 1, "on the second rectangle's right edge"},
-        {131, -1, "outside both"},
+        {103, 100, 1, "both dots show: the later one lies on top, though the first centre is nearer"},
+        {86, 100, 0, "only the first dot reaches"},
+        {103, 82, 0, "neither shows: nearer the first centre"},
+        {105, 82, 1, "neither shows, exactly between: the later part"},
+        {108, 82, 1, "neither shows: nearer the second centre"},
+        {82, 82, 0, "only the first rectangle reaches, in its clear corner"},
+        {130, 82, 1, "on the second rectangle's right edge"},
+        {131, 82, -1, "outside both"},
     };
     for (const Case& c : cases) {
         testsupport::Harness h;
@@ -421,7 +428,7 @@ TEST(RegionHitTest, NearestCentreWinsAndATieGoesToTheLaterPart) {
         h.tap(512, 340);  // enlarge the only picture
         h.wait(0.5);
         h.tap(185, 48);   // red
-        engine::Vec2 at = page->outline(0)->convertToWorldSpace({c.x, 100});
+        engine::Vec2 at = page->outline(0)->convertToWorldSpace({c.x, c.y});
         h.tap(at.x, at.y);
         for (int r = 0; r < 2; ++r) {
             bool red = page->regions(0)[r]->getColor() == engine::Color3B{255, 0, 0};
