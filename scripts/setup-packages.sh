@@ -1,18 +1,23 @@
 #!/bin/sh
 # Installs the Debian 12 packages Crayonbox needs, only those that are missing.
-# Usage: setup-packages.sh play|test   (as root, or a user who may use sudo)
+# Usage: setup-packages.sh play|test|package   (as root, or a user who may use sudo)
 set -eu
 
 build="g++ cmake ninja-build pkg-config ccache python3 librsvg2-bin lame
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libturbojpeg0-dev
   libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core libcli11-dev nlohmann-json3-dev"
-# clang and its runtimes build the sanitized run and the fuzzers (libFuzzer).
-tests="libgtest-dev default-jdk-headless xvfb xauth xdotool clang-14 libclang-rt-14-dev"
+# clang and its runtimes build the sanitized run and the fuzzers (libFuzzer); the desktop entry,
+# the metainfo and the man page of an install are checked with their own validators and groff.
+tests="libgtest-dev default-jdk-headless xvfb xauth xdotool clang libclang-rt-dev
+  desktop-file-utils appstream groff-base"
+# CPack's .deb: dpkg-shlibdeps finds the libraries the binary needs, file tells it what is a binary.
+package="dpkg-dev file"
 
 case "${1:-}" in
   play) wanted="$build" ;;
   test) wanted="$build $tests" ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  package) wanted="$build $package" ;;
+  *) echo "usage: $0 play|test|package" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -73,6 +73,7 @@ int runGame(const Options& options, const char* argv0) {
     } else {
         engine::sdl::WindowOptions window;
         window.title = "Crayonbox";
+        window.iconFile = assetDir + "icon.png";
         window.width = options.windowSize.width;
         window.height = options.windowSize.height;
         window.fullscreen = options.fullscreen;

@@ -29,11 +29,15 @@ std::string DesktopPaths::executableDir(const char* argv0) {
     return withSeparator(exe.parent_path().string());
 }
 
+#ifndef CRAYONBOX_INSTALLED_ASSETS
+#define CRAYONBOX_INSTALLED_ASSETS "../share/crayonbox/assets"
+#endif
+
 std::vector<std::string> DesktopPaths::assetCandidates(const std::string& executableDir) {
     const fs::path exeDir(executableDir);
     return {
         withSeparator((exeDir / "assets").lexically_normal().string()),
-        withSeparator((exeDir / ".." / "share" / "crayonbox" / "assets").lexically_normal().string()),
+        withSeparator((exeDir / CRAYONBOX_INSTALLED_ASSETS).lexically_normal().string()),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -255,6 +256,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& opti
     if (!impl.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
+    }
+    if (!options.iconFile.empty()) {
+        // A missing icon is no reason not to play: the window keeps the desktop's default.
+        if (SDL_Surface* icon = IMG_Load(options.iconFile.c_str())) {
+            SDL_SetWindowIcon(impl.window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::write(LogLevel::Warning, "sdl", "no window icon: %s", IMG_GetError());
+        }
     }
     Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (options.accelerated) {

@@ -13,6 +13,7 @@ namespace engine::sdl {
 
 struct WindowOptions {
     std::string title = "Crayonbox";
+    std::string iconFile;  // a PNG the window shows as its icon; empty: none
     int width = 1024, height = 576;
     bool fullscreen = false;
     bool resizable = true;

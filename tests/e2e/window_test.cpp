@@ -1,6 +1,6 @@
 // The game in a real window on a virtual X display: a mouse click is a touch at the right design
 // point whatever the window's size, Escape is the back key, and closing the window ends the
-// process with status 0. Skipped when Xvfb or xdotool is not installed.
+// process with status 0; the window shows the game's icon. Skipped when Xvfb or xdotool is not installed.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "devkit/child_process.h"
 #include "devkit/run_result.h"
 #include "devkit/window_closer.h"
+#include "devkit/window_icon.h"
 #include "devkit/xvfb_server.h"
 #include "tests/e2e/game_binary.h"
 #include "tests/e2e/temp_dir.h"
@@ -115,6 +116,23 @@ TEST_F(WindowRun, AClickIsATouchAndClosingTheWindowEndsWithStatusZero) {
     const auto status = game_.wait(kPatience);
     ASSERT_TRUE(status.has_value()) << "the game did not end when its window was closed";
     EXPECT_EQ(*status, 0);
+}
+
+TEST_F(WindowRun, TheWindowShowsTheCrayonBoxAsItsIcon) {
+    startGame(640, 360, {"--mute"});
+    ASSERT_FALSE(HasFatalFailure());
+    const auto icon = devkit::WindowIcon::read(xvfb_.display(), std::stoul(window_));
+    ASSERT_TRUE(icon.has_value()) << "the window has no icon";
+    ASSERT_EQ(icon->width, 128);
+    ASSERT_EQ(icon->height, 128);
+    // Transparent around the box; the box's orange side, opaque, right of its white wave.
+    EXPECT_EQ(icon->at(0, 0) >> 24, 0u);
+    const std::uint32_t side = icon->at(94, 96);
+    EXPECT_EQ(side >> 24, 0xffu);
+    const int r = (side >> 16) & 0xff, g = (side >> 8) & 0xff, b = side & 0xff;
+    EXPECT_NEAR(r, 0xff, 8);
+    EXPECT_NEAR(g, 0x8a, 8);
+    EXPECT_NEAR(b, 0x3d, 8);
 }
 
 TEST_F(WindowRun, EscapeTwiceEndsTheGame) {

@@ -1,0 +1,141 @@
+#!/bin/sh
+# The game as a packager installs it: `cmake --install` into a fresh prefix, then each installed
+# file used the way a desktop uses it. One check a run, so that each is a test of its own:
+#   install         installs the build into PREFIX (the other checks need it first)
+#   play            the installed binary plays a doodle and saves it, run from another folder
+#   contents        only the game's files are installed, each where a desktop looks for it
+#   desktop-entry   desktop-file-validate passes; its command and icon are installed
+#   metainfo        appstreamcli passes on the metainfo and on the whole tree
+#   man-page        the man page renders without a warning and names every option of --help
+#                   (and nothing --help does not know), the data folder and its files
+# Usage: installed_game_test.sh CHECK BUILD_DIR ROOT APP_ID, where the prefix is ROOT/usr.
+# Exits 77 (skipped) when a validator is not installed.
+set -eu
+check=$1 build=$2 root=$3 id=$4
+prefix=$root/usr
+game=$prefix/bin/crayonbox
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+need() {
+    command -v "$1" >/dev/null 2>&1 || { echo "SKIP: $1 is not installed (scripts/setup-packages.sh test installs it)"; exit 77; }
+}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The width and height of a PNG, from its header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
+
+case $check in
+install)
+    rm -rf "$root"
+    "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
+    ;;
+
+play)
+    # A folder that is neither the build nor the install tree, and no --assets: the binary must
+    # find its images and sounds under its own prefix.
+    cd "$work"
+    cat >play.txt <<'EOF'
+frames 30
+tap 500 258
+wait 1
+tap 212 288
+wait 1.6
+drag 200 300 600 400 20
+frames 5
+tap 955 50
+wait 1
+screenshot doodle.png
+EOF
+    status=0
+    "$game" --headless --script play.txt --data-dir data --trace trace.jsonl --verbose 2>err.txt || status=$?
+    [ "$status" -eq 0 ] || fail "the installed game did not play its script (status $status): $(cat err.txt)"
+    grep -q '"name":"Ctuya"' trace.jsonl || fail "the doodle never opened: $(cat trace.jsonl)"
+    grep -q "assets $prefix/share/crayonbox/assets/" trace.jsonl ||
+        fail "the assets did not come from $prefix/share/crayonbox/assets: $(grep assets trace.jsonl)"
+    grep -q '"op":"write","name":"1.jpg","ok":true' trace.jsonl || fail "the doodle was not saved as 1.jpg"
+    [ -s data/1.jpg ] || fail "no data/1.jpg"
+    [ "$(png_size doodle.png)" = 1024x576 ] || fail "the screenshot is $(png_size doodle.png), not 1024x576"
+    ;;
+
+contents)
+    # Everything installed, as paths under the prefix, against what may be there.
+    (cd "$prefix" && find . -type f | sed 's|^\./||' | sort) >installed.txt
+    sizes="48 64 128 256 512"
+    {
+        echo bin/crayonbox
+        echo "share/applications/$id.desktop"
+        echo "share/metainfo/$id.metainfo.xml"
+        echo share/man/man6/crayonbox.6.gz
+        echo share/doc/crayonbox/copyright
+        echo "share/icons/hicolor/scalable/apps/$id.svg"
+        for s in $sizes; do echo "share/icons/hicolor/${s}x$s/apps/$id.png"; done
+        # The asset folder of the build holds the files the game loads (and, in a build tree made
+        # before the art's build files moved out of it, CMake's files: not the game's).
+        (cd "$build/assets" && find . -maxdepth 1 -type f ! -name '*.cmake' ! -name Makefile |
+            sed 's|^\./|share/crayonbox/assets/|')
+    } | sort >expected.txt
+    diff -u expected.txt installed.txt >diff.txt || fail "installed files differ from the game's ($(wc -l <diff.txt) lines):
+$(cat diff.txt)"
+    grep -q '^share/crayonbox/assets/mainbg.png$' installed.txt || fail "no title background among the assets"
+    [ -x "$game" ] || fail "$game is not executable"
+    for s in $sizes; do
+        got=$(png_size "$prefix/share/icons/hicolor/${s}x$s/apps/$id.png")
+        [ "$got" = "${s}x$s" ] || fail "the ${s}x$s icon is $got"
+    done
+    grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "the scalable icon is no SVG"
+    if grep -q '{{\|\${' "$prefix/share/icons/hicolor/scalable/apps/$id.svg"; then
+        fail "the scalable icon is an unexpanded source"
+    fi
+    ;;
+
+desktop-entry)
+    need desktop-file-validate
+    entry=$prefix/share/applications/$id.desktop
+    desktop-file-validate "$entry" >out.txt 2>&1 || fail "desktop-file-validate: $(cat out.txt)"
+    grep -q '^Categories=.*Education;' "$entry" && grep -q '^Categories=.*Art;' "$entry" &&
+        grep -q '^Categories=.*KidsGame;' "$entry" || fail "categories: $(grep '^Categories' "$entry")"
+    exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+    [ -x "$prefix/bin/$exec_name" ] || fail "Exec=$exec_name is not installed in $prefix/bin"
+    icon=$(sed -n 's/^Icon=//p' "$entry")
+    [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon has no scalable icon"
+    ;;
+
+metainfo)
+    need appstreamcli
+    appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >out.txt 2>&1 ||
+        fail "appstreamcli validate: $(cat out.txt)"
+    # The tree as a whole: the metainfo's launchable, the desktop entry and the icon fit together.
+    appstreamcli validate-tree --no-net "$root" >tree.txt 2>&1 || fail "appstreamcli validate-tree: $(cat tree.txt)"
+    grep -q '<content_rating type="oars-1.1">' "$prefix/share/metainfo/$id.metainfo.xml" || fail "no OARS rating"
+    ;;
+
+man-page)
+    need groff
+    gzip -dc "$prefix/share/man/man6/crayonbox.6.gz" >crayonbox.6
+    # Plain text: no bold or underline by overstriking, no escape sequences; one long line per
+    # paragraph, so that no name is broken across lines.
+    groff -man -Tascii -ww -rLL=400n -P-cbou crayonbox.6 >page.txt 2>warnings.txt || fail "groff failed: $(cat warnings.txt)"
+    [ ! -s warnings.txt ] || fail "groff warns: $(cat warnings.txt)"
+    "$game" --help >help.txt || fail "crayonbox --help failed"
+    # The options --help lists, and those of the man page's OPTIONS section.
+    options() { grep -oE -- '(^|[ ,])--?[a-z][a-z-]*' | sed 's/^[ ,]*//' | sort -u; }
+    sed -n '/^Options:/,$p' help.txt | options >help-options.txt
+    [ -s help-options.txt ] || fail "no options in --help: $(cat help.txt)"
+    awk '/^[A-Z]/ { section = $0 } section == "OPTIONS"' page.txt | options >man-options.txt
+    diff -u help-options.txt man-options.txt >diff.txt ||
+        fail "the man page's options differ from --help (- only in --help, + only in the man page):
+$(cat diff.txt)"
+    for name in NAME SYNOPSIS DESCRIPTION OPTIONS FILES; do
+        grep -q "^$name\$" page.txt || fail "no $name section"
+    done
+    for file in '~/.local/share/crayonbox/' count.txt score.txt preferences.txt 1.jpg; do
+        awk '/^[A-Z]/ { section = $0 } section == "FILES"' page.txt | grep -qF -- "$file" ||
+            fail "FILES does not name $file"
+    done
+    ;;
+
+*)
+    fail "unknown check '$check'"
+    ;;
+esac
