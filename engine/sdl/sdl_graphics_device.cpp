@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/sdl/triangle_painter.h"
 
 namespace engine::sdl {
 
@@ -17,6 +18,8 @@ std::atomic<TextureHandle> nextHandle{1};
 
 // Pixel positions that differ by less than this are the same corner.
 constexpr float kSameCorner = 1e-3f;
+// Rectangles reaching this far from the target's corner are not handed to SDL as copies.
+constexpr float kFarOff = 1 << 24;
 
 int roundToPixel(float v) { return int(std::floor(v + 0.5f)); }
 
@@ -31,6 +34,7 @@ SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer) : renderer_(rendere
 
 SdlGraphicsDevice::~SdlGraphicsDevice() {
     SDL_SetRenderTarget(renderer_, nullptr);
+    if (scratch_) SDL_DestroyTexture(scratch_);
     for (auto& [handle, texture] : textures_) SDL_DestroyTexture(texture.texture);
 }
 
@@ -59,9 +63,9 @@ int SdlGraphicsDevice::screenHeight() const {
     return h;
 }
 
-TextureHandle SdlGraphicsDevice::add(SDL_Texture* texture, int width, int height) {
+TextureHandle SdlGraphicsDevice::add(SDL_Texture* texture, int width, int height, bool isTarget) {
     TextureHandle handle = nextHandle++;
-    textures_[handle] = DeviceTexture{texture, width, height};
+    textures_[handle] = DeviceTexture{texture, width, height, isTarget};
     return handle;
 }
 
@@ -92,7 +96,7 @@ TextureHandle SdlGraphicsDevice::createTexture(const Image& image) {
     // An opaque image copied without blending costs a sixth of a blended copy.
     SDL_SetTextureBlendMode(texture, image.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return add(texture, image.width, image.height);
+    return add(texture, image.width, image.height, false);
 }
 
 TextureHandle SdlGraphicsDevice::createTargetTexture(int width, int height) {
@@ -110,7 +114,7 @@ TextureHandle SdlGraphicsDevice::createTargetTexture(int width, int height) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     SDL_SetRenderTarget(renderer_, previous);
-    return add(texture, width, height);
+    return add(texture, width, height, true);
 }
 
 void SdlGraphicsDevice::destroyTexture(TextureHandle handle) {
@@ -149,18 +153,18 @@ void SdlGraphicsDevice::drawTriangles(TextureHandle handle, const Vertex* vertic
         return;
     }
     // Upright rectangles go as plain copies (the fast path of the software renderer); the rest,
-    // in runs, as geometry.
+    // in runs, are painted by our own triangle painter.
     int runStart = 0, i = 0;
     while (i + 6 <= count) {
         if (drawAsCopy(*texture, vertices + i, mode)) {
-            if (i > runStart) drawAsGeometry(*texture, vertices + runStart, i - runStart, mode);
+            if (i > runStart) paintTriangles(*texture, vertices + runStart, i - runStart, mode);
             i += 6;
             runStart = i;
         } else {
             i += 3;
         }
     }
-    if (count > runStart) drawAsGeometry(*texture, vertices + runStart, count - runStart, mode);
+    if (count > runStart) paintTriangles(*texture, vertices + runStart, count - runStart, mode);
 }
 
 bool SdlGraphicsDevice::drawAsCopy(const DeviceTexture& texture, const Vertex* v, SDL_BlendMode blend) {
@@ -174,6 +178,10 @@ bool SdlGraphicsDevice::drawAsCopy(const DeviceTexture& texture, const Vertex* v
         maxY = std::max(maxY, v[k].y);
     }
     if (maxX - minX <= kSameCorner || maxY - minY <= kSameCorner) return false;
+    // Far off the target: SDL's rectangles are ints; the painter clips it instead.
+    if (!(std::fabs(minX) < kFarOff && std::fabs(maxX) < kFarOff && std::fabs(minY) < kFarOff &&
+          std::fabs(maxY) < kFarOff))
+        return false;
 
     // Each vertex must sit on a corner; its texture coordinate must depend on that corner alone
     // (u on the column, v on the row), which rules out rotation and shear.
@@ -242,6 +250,82 @@ void SdlGraphicsDevice::drawAsGeometry(const DeviceTexture& texture, const Verte
     SDL_SetTextureAlphaMod(texture.texture, 255);
     SDL_SetTextureBlendMode(texture.texture, blend);
     SDL_RenderGeometry(renderer_, texture.texture, out.data(), count, nullptr, 0);
+    ++geometryCalls_;
+}
+
+void SdlGraphicsDevice::targetSize(int& w, int& h) const {
+    if (const DeviceTexture* target = target_ ? find(target_) : nullptr) {
+        w = target->width;
+        h = target->height;
+        return;
+    }
+    w = h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+}
+
+bool SdlGraphicsDevice::readSource(const DeviceTexture& texture, PixelSource& source) {
+    if (!texture.isTarget) {
+        // The software renderer hands out a streaming texture's own pixels when it is locked.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture.texture, nullptr, &pixels, &pitch) != 0) return false;
+        source = PixelSource{static_cast<const std::uint32_t*>(pixels), pitch, texture.width, texture.height};
+        return true;
+    }
+    // A render texture is read back, with the target put back after.
+    sourceCopy_.resize(std::size_t(texture.width) * texture.height);
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, texture.texture);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, sourceCopy_.data(),
+                                           texture.width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, current);
+    if (!read) return false;
+    source = PixelSource{sourceCopy_.data(), texture.width * 4, texture.width, texture.height};
+    return true;
+}
+
+SDL_Texture* SdlGraphicsDevice::scratch(int w, int h) {
+    if (scratch_ && scratchW_ >= w && scratchH_ >= h) return scratch_;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchW_ = std::max(w, scratchW_);
+    scratchH_ = std::max(h, scratchH_);
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
+    if (!scratch_) {
+        Log::write(LogLevel::Error, "graphics", "cannot create a %dx%d scratch texture: %s", scratchW_, scratchH_,
+                   SDL_GetError());
+        scratchW_ = scratchH_ = 0;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+    return scratch_;
+}
+
+void SdlGraphicsDevice::paintTriangles(const DeviceTexture& texture, const Vertex* vertices, int count,
+                                       SDL_BlendMode blend) {
+    int targetW = 0, targetH = 0;
+    targetSize(targetW, targetH);
+    SDL_Rect area{};
+    if (!TrianglePainter::coveredRect(vertices, count, targetW, targetH, area.x, area.y, area.w, area.h)) return;
+    SDL_Texture* into = scratch(area.w, area.h);
+    PixelSource source;
+    if (!into || !readSource(texture, source)) {
+        Log::write(LogLevel::Error, "graphics", "cannot paint triangles: %s", SDL_GetError());
+        return;
+    }
+    // The pixels under the triangles are read into the scratch texture, painted over there and
+    // copied back as they are: two plain copies of the covered rectangle besides the painting.
+    const SDL_Rect inScratch{0, 0, area.w, area.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(into, &inScratch, &pixels, &pitch) == 0) {
+        if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0) {
+            const PixelRect rect{static_cast<std::uint32_t*>(pixels), pitch, area.x, area.y, area.w, area.h};
+            TrianglePainter(source, blend != SDL_BLENDMODE_NONE, rect).paint(vertices, count);
+        }
+        SDL_UnlockTexture(into);
+        SDL_RenderCopy(renderer_, into, &inScratch, &area);
+    }
+    if (!texture.isTarget) SDL_UnlockTexture(texture.texture);
     ++geometryCalls_;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/sdl/triangle_painter.h"
 
 namespace engine::sdl {
 
@@ -42,19 +43,31 @@ private:
     struct DeviceTexture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        bool isTarget = false;  // a render texture (not lockable: read back instead)
     };
     void screenSize(int& w, int& h) const;
-    TextureHandle add(SDL_Texture* texture, int width, int height);
+    // The size of what is drawn on now: the target texture, else the screen.
+    void targetSize(int& w, int& h) const;
+    TextureHandle add(SDL_Texture* texture, int width, int height, bool isTarget);
     const DeviceTexture* find(TextureHandle handle) const;
     // Draws two triangles as one plain copy when they make an upright, unrotated rectangle of one
     // colour; false when they do not (they are then drawn as geometry).
     bool drawAsCopy(const DeviceTexture& texture, const Vertex* six, SDL_BlendMode blend);
     void drawAsGeometry(const DeviceTexture& texture, const Vertex* vertices, int count, SDL_BlendMode blend);
+    // The software renderer's route for what is not an upright copy (see TrianglePainter).
+    void paintTriangles(const DeviceTexture& texture, const Vertex* vertices, int count, SDL_BlendMode blend);
+    // The texture's pixels for the painter; a streaming texture stays locked until painted.
+    bool readSource(const DeviceTexture& texture, PixelSource& source);
+    // A streaming texture of at least w x h for the pixels being painted (kept, grown when needed).
+    SDL_Texture* scratch(int w, int h);
 
     SDL_Renderer* renderer_;
     std::unordered_map<TextureHandle, DeviceTexture> textures_;
     TextureHandle target_ = 0;
     std::vector<SDL_Vertex> geometry_;  // reused between calls
+    SDL_Texture* scratch_ = nullptr;
+    int scratchW_ = 0, scratchH_ = 0;
+    std::vector<std::uint32_t> sourceCopy_;  // a render texture's pixels while it is painted from
     std::size_t copyCalls_ = 0, geometryCalls_ = 0;
     // The software renderer copies upright rectangles much faster than it rasterises triangles;
     // on a GPU one geometry call for the whole batch is faster.

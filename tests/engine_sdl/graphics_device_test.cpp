@@ -1,5 +1,5 @@
 // The SDL graphics device on the real software renderer, below the engine: textures, targets,
-// the copy route for upright quads and the geometry route for the rest, read-back.
+// the copy route for upright quads and the painted route for the rest, read-back.
 
 #include <gtest/gtest.h>
 
@@ -276,6 +276,138 @@ TEST_F(GraphicsDeviceTest, TranslucentImagePixelsBlendWithTheirAlpha) {
     draw(half, quad(0, 0, 4, 4, kWhite));
     auto diff = comparePixels(device_->readPixels(), 4, 4, [](int, int) { return Color4B{128, 0, 127, 255}; }, 3);
     EXPECT_TRUE(diff.same()) << diff.describe();
+}
+
+// A picture whose every texel names itself: red and green are its column and row (low bits),
+// blue their high bits. Opaque.
+Image namedTexels(int w, int h) {
+    Image image = solidImage(w, h, kWhite);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = image.at(x, y);
+            p[0] = std::uint8_t(x & 255), p[1] = std::uint8_t(y & 255), p[2] = std::uint8_t((x >> 8) | (y >> 8) << 4);
+        }
+    return image;
+}
+
+// Turned quads at the sizes that overflowed SDL's own rasteriser (the fly-to-gallery copy on
+// screens from 1280x800 up, where the picture's 840 columns times the quad's doubled area passed
+// 2^31): drawn whole, each pixel showing the texel it lies over.
+struct TurnedCase {
+    const char* name;
+    int targetW, targetH;
+    float scale;  // of the 840x480 picture
+};
+
+TEST_F(GraphicsDeviceTest, LargeTurnedPicturesShowTheTexelUnderEveryPixel) {
+    const TurnedCase cases[] = {
+        {"1024x576, as designed", 1024, 576, 1.0f},
+        {"1366x768", 1366, 768, 1366.0f / 1024},
+        {"1920x1080", 1920, 1080, 1920.0f / 1024},
+        {"3840x2160", 3840, 2160, 3840.0f / 1024},
+    };
+    const int tw = 840, th = 480;
+    auto picture = texture(namedTexels(tw, th));
+    for (const TurnedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = target(c.targetW, c.targetH);
+        device_->setTarget(t);
+        device_->clear(kBlack);
+        const float cx = c.targetW * 0.4f, cy = c.targetH * 0.5f, degrees = -10;
+        const float a = degrees * float(M_PI) / 180, hw = tw * c.scale / 2, hh = th * c.scale / 2;
+        auto corner = [&](float dx, float dy, float u, float v) {
+            return Vertex{cx + dx * std::cos(a) - dy * std::sin(a), cy + dx * std::sin(a) + dy * std::cos(a), u, v,
+                          255, 255, 255, 255};
+        };
+        const Vertex tl = corner(-hw, -hh, 0, 0), tr = corner(hw, -hh, 1, 0), bl = corner(-hw, hh, 0, 1),
+                     br = corner(hw, hh, 1, 1);
+        draw(picture, {tl, bl, tr, tr, bl, br}, BlendMode::None);
+        const Image out = device_->readPixels();
+        ASSERT_EQ(out.width, c.targetW);
+        // Every pixel whose centre lies well inside shows the texel under it (within one texel
+        // for rounding); every pixel well outside is untouched.
+        int wrong = 0, checked = 0, outside = 0;
+        for (int y = 0; y < c.targetH; y += 7)
+            for (int x = 0; x < c.targetW; x += 7) {
+                const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+                const float lx = dx * std::cos(a) + dy * std::sin(a), ly = -dx * std::sin(a) + dy * std::cos(a);
+                const engine::Color4B got = testsupport::pixelAt(out, x, y);
+                if (std::fabs(lx) < hw - 2 && std::fabs(ly) < hh - 2) {
+                    const float u = (lx + hw) / (2 * hw) * tw, v = (ly + hh) / (2 * hh) * th;
+                    const int gu = got.r | (got.b & 15) << 8, gv = got.g | (got.b >> 4) << 8;
+                    ++checked;
+                    if (std::fabs(gu + 0.5f - u) > 1.01f || std::fabs(gv + 0.5f - v) > 1.01f) ++wrong;
+                } else if (std::fabs(lx) > hw + 2 || std::fabs(ly) > hh + 2) {
+                    if (got != kBlack) ++outside;
+                }
+            }
+        EXPECT_GT(checked, 1000);
+        EXPECT_EQ(wrong, 0) << "of " << checked << " pixels inside";
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+TEST_F(GraphicsDeviceTest, TurnedPicturesShowTheirLastColumnAndRowAndBlendEachPixelOnce) {
+    // The four-colour picture turned a quarter by its texture coordinates: an upright square on
+    // the target, but no copy can show it, so it is painted; every cell is exactly one colour,
+    // the picture's last column and row included.
+    Image source = fourColours();
+    auto picture = texture(source);
+    auto t = target(8, 8);
+    device_->setTarget(t);
+    device_->clear(kBlack);
+    Vertex tl{0, 0, 0, 1, 255, 255, 255, 255}, tr{8, 0, 0, 0, 255, 255, 255, 255};
+    Vertex bl{0, 8, 1, 1, 255, 255, 255, 255}, br{8, 8, 1, 0, 255, 255, 255, 255};
+    const auto before = platform_->drawCounts();
+    draw(picture, {tl, bl, tr, tr, bl, br}, BlendMode::None);
+    EXPECT_EQ(platform_->drawCounts().copies, before.copies);
+    // Turned clockwise: the picture's top row runs down the right, its left column along the top.
+    auto turned = comparePixels(device_->readPixels(), 8, 8, [&](int x, int y) {
+        return testsupport::pixelAt(source, y < 4 ? 0 : 1, x < 4 ? 1 : 0);
+    });
+    EXPECT_TRUE(turned.same()) << turned.describe();
+
+    // A half-transparent white square at 30 degrees over black: the two triangles meet on its
+    // diagonal, and no pixel there is blended twice.
+    auto white = texture(solidImage(4, 4, kWhite));
+    device_->clear(kBlack);
+    draw(white, turnedSquare(4, 4, 6, 30, {255, 255, 255, 128}));
+    const Image out = device_->readPixels();
+    int inside = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const engine::Color4B p = testsupport::pixelAt(out, x, y);
+            EXPECT_TRUE(p.r == 0 || (p.r >= 127 && p.r <= 129)) << x << "," << y << ": " << int(p.r);
+            inside += p.r != 0;
+        }
+    EXPECT_GT(inside, 20);
+}
+
+TEST_F(GraphicsDeviceTest, TurnedQuadsFarPastTheTargetAreClippedAndBrokenOnesSkipped) {
+    auto white = texture(solidImage(4, 4, kWhite));
+    auto t = target(64, 32);
+    device_->setTarget(t);
+    const struct {
+        const char* name;
+        std::vector<Vertex> vertices;
+        Color4B expected;
+    } cases[] = {
+        {"corners ten million pixels away", turnedSquare(32, 16, 2e7f, 20, {255, 0, 0, 255}), {255, 0, 0, 255}},
+        {"a corner at infinity", [] {
+             auto v = turnedSquare(32, 16, 20, 20, {255, 0, 0, 255});
+             v[0].x = v[3].x = INFINITY;
+             for (int k = 0; k < 6; ++k) v[k].y = NAN;
+             return v;
+         }(), kBlack},
+        {"entirely off the target", turnedSquare(-500, 16, 100, 20, {255, 0, 0, 255}), kBlack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device_->clear(kBlack);
+        draw(white, c.vertices);
+        auto diff = comparePixels(device_->readPixels(), 64, 32, [&](int, int) { return c.expected; });
+        EXPECT_TRUE(diff.same()) << diff.describe();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+#include "engine/sdl/triangle_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+// Texture coordinates beyond this many texels are held here, so that 16.16 fixed point never
+// overflows (no picture is that large; a wild coordinate only shows the picture's edge).
+constexpr double kMaxTexel = 16384;
+constexpr double kFixedOne = 65536;
+
+// The first pixel whose centre is at or right of (below) `edge`, kept within [lo, hi].
+int firstCentreFrom(double edge, int lo, int hi) {
+    const double first = std::ceil(edge - 0.5);
+    if (!(first > lo)) return lo;  // also NaN
+    if (first > hi) return hi;
+    return int(first);
+}
+
+// x * y / 255, rounded, for bytes.
+inline std::uint32_t mul255(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline std::uint32_t pack(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// The texel tinted by (r, g, b, a).
+inline std::uint32_t tint(std::uint32_t texel, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    return pack(mul255(texel >> 24, a), mul255((texel >> 16) & 255, r), mul255((texel >> 8) & 255, g),
+                mul255(texel & 255, b));
+}
+
+// Straight alpha blending of `src` over `dst`.
+inline std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
+    const std::uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    if (sa == 0) return dst;
+    const std::uint32_t keep = 255 - sa;
+    auto channel = [&](int shift) {
+        return mul255((src >> shift) & 255, sa) + mul255((dst >> shift) & 255, keep);
+    };
+    return pack(sa + mul255(dst >> 24, keep), channel(16), channel(8), channel(0));
+}
+
+// A value that varies linearly over the triangle: its value at (x0, y0) and its steps.
+struct Plane {
+    double at = 0, dx = 0, dy = 0;
+    double valueAt(double x, double y, double x0, double y0) const { return at + dx * (x - x0) + dy * (y - y0); }
+};
+
+Plane planeOf(double a0, double a1, double a2, double ex1, double ey1, double ex2, double ey2, double det) {
+    return Plane{a0, ((a1 - a0) * ey2 - (a2 - a0) * ey1) / det, ((a2 - a0) * ex1 - (a1 - a0) * ex2) / det};
+}
+
+bool finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v); }
+
+}  // namespace
+
+bool TrianglePainter::coveredRect(const Vertex* vertices, int count, int width, int height, int& x, int& y, int& w,
+                                  int& h) {
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool any = false;
+    for (int i = 0; i + 3 <= count; i += 3) {
+        if (!finite(vertices[i]) || !finite(vertices[i + 1]) || !finite(vertices[i + 2])) continue;
+        for (int k = i; k < i + 3; ++k) {
+            const Vertex& v = vertices[k];
+            if (!any) {
+                minX = maxX = v.x;
+                minY = maxY = v.y;
+                any = true;
+            }
+            minX = std::min(minX, double(v.x));
+            maxX = std::max(maxX, double(v.x));
+            minY = std::min(minY, double(v.y));
+            maxY = std::max(maxY, double(v.y));
+        }
+    }
+    if (!any) return false;
+    x = firstCentreFrom(minX, 0, width);
+    y = firstCentreFrom(minY, 0, height);
+    w = firstCentreFrom(maxX, 0, width) - x;
+    h = firstCentreFrom(maxY, 0, height) - y;
+    return w > 0 && h > 0;
+}
+
+void TrianglePainter::paint(const Vertex* vertices, int count) const {
+    if (!source_.pixels || source_.width <= 0 || source_.height <= 0 || !into_.pixels) return;
+    for (int i = 0; i + 3 <= count; i += 3) paintTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+}
+
+void TrianglePainter::paintTriangle(const Vertex& a, const Vertex& b, const Vertex& c) const {
+    if (!finite(a) || !finite(b) || !finite(c)) return;
+    const double x0 = a.x, y0 = a.y;
+    const double ex1 = double(b.x) - x0, ey1 = double(b.y) - y0, ex2 = double(c.x) - x0, ey2 = double(c.y) - y0;
+    const double det = ex1 * ey2 - ex2 * ey1;
+    if (!(std::fabs(det) > 1e-9)) return;  // no area
+
+    auto texelU = [&](const Vertex& v) { return std::clamp(double(v.u) * source_.width, -kMaxTexel, kMaxTexel); };
+    auto texelV = [&](const Vertex& v) { return std::clamp(double(v.v) * source_.height, -kMaxTexel, kMaxTexel); };
+    const Plane u = planeOf(texelU(a), texelU(b), texelU(c), ex1, ey1, ex2, ey2, det);
+    const Plane v = planeOf(texelV(a), texelV(b), texelV(c), ex1, ey1, ex2, ey2, det);
+    const bool oneColour = a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b && a.b == c.b &&
+                           a.a == b.a && a.a == c.a;
+    Plane colour[4];
+    const std::uint8_t Vertex::*channels[4] = {&Vertex::r, &Vertex::g, &Vertex::b, &Vertex::a};
+    for (int k = 0; k < 4; ++k)
+        colour[k] = planeOf(a.*channels[k], b.*channels[k], c.*channels[k], ex1, ey1, ex2, ey2, det);
+    const bool plain = oneColour && a.r == 255 && a.g == 255 && a.b == 255 && a.a == 255;
+
+    // Edges from their upper end down, so that two triangles find the same crossings on an edge they share.
+    struct Edge {
+        double x, y, slope, endY;
+    };
+    Edge edges[3];
+    int edgeCount = 0;
+    const Vertex* corners[3] = {&a, &b, &c};
+    for (int k = 0; k < 3; ++k) {
+        const Vertex* p = corners[k];
+        const Vertex* q = corners[(k + 1) % 3];
+        if (p->y == q->y) continue;  // level: crossed by no row centre that the other two edges miss
+        if (q->y < p->y) std::swap(p, q);
+        edges[edgeCount++] = Edge{p->x, p->y, (double(q->x) - p->x) / (double(q->y) - p->y), q->y};
+    }
+
+    const double top = std::min({y0, double(b.y), double(c.y)}), bottom = std::max({y0, double(b.y), double(c.y)});
+    const int rowEnd = firstCentreFrom(bottom, into_.y, into_.y + into_.height);
+    const int columnEnd = into_.x + into_.width;
+    const int maxU = source_.width - 1, maxV = source_.height - 1;
+    const auto* sourceBytes = reinterpret_cast<const std::uint8_t*>(source_.pixels);
+    const int sourcePitch = source_.pitch;
+    for (int row = firstCentreFrom(top, into_.y, into_.y + into_.height); row < rowEnd; ++row) {
+        const double yc = row + 0.5;
+        double left = 0, right = 0;
+        int crossings = 0;
+        for (int k = 0; k < edgeCount; ++k) {
+            const Edge& e = edges[k];
+            if (yc < e.y || yc >= e.endY) continue;
+            const double x = e.x + (yc - e.y) * e.slope;
+            if (crossings++ == 0) left = right = x;
+            else left = std::min(left, x), right = std::max(right, x);
+        }
+        if (crossings < 2) continue;
+        const int first = firstCentreFrom(left, into_.x, columnEnd);
+        const int end = firstCentreFrom(right, into_.x, columnEnd);
+        if (first >= end) continue;
+
+        const double xc = first + 0.5;
+        auto fixed = [&](const Plane& p) {
+            return std::int32_t(std::llround(p.valueAt(xc, yc, x0, y0) * kFixedOne));
+        };
+        std::int32_t fu = fixed(u), fv = fixed(v);
+        const std::int32_t du = std::int32_t(std::llround(u.dx * kFixedOne)), dv = std::int32_t(std::llround(v.dx * kFixedOne));
+        std::uint32_t* out =
+            reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(into_.pixels) +
+                                             std::ptrdiff_t(row - into_.y) * into_.pitch) +
+            (first - into_.x);
+        const int n = end - first;
+        auto texel = [&](std::int32_t pu, std::int32_t pv) {
+            const int iu = std::clamp(pu >> 16, 0, maxU), iv = std::clamp(pv >> 16, 0, maxV);
+            return reinterpret_cast<const std::uint32_t*>(sourceBytes + std::ptrdiff_t(iv) * sourcePitch)[iu];
+        };
+        if (plain && !blend_) {
+            // The common case (an opaque picture turned): texels as they are. Kept free of branches
+            // so that the compiler can do several at once.
+            for (int k = 0; k < n; ++k) {
+                out[k] = texel(fu, fv);
+                fu += du;
+                fv += dv;
+            }
+        } else if (oneColour) {
+            const std::uint32_t r = a.r, g = a.g, bl = a.b, al = a.a;
+            for (int k = 0; k < n; ++k) {
+                std::uint32_t s = texel(fu, fv);
+                if (!plain) s = tint(s, r, g, bl, al);
+                out[k] = blend_ ? over(s, out[k]) : s;
+                fu += du;
+                fv += dv;
+            }
+        } else {
+            for (int k = 0; k < n; ++k) {
+                const double px = xc + k;
+                std::uint32_t m[4];
+                for (int ch = 0; ch < 4; ++ch)
+                    m[ch] = std::uint32_t(std::clamp(std::lround(colour[ch].valueAt(px, yc, x0, y0)), 0L, 255L));
+                const std::uint32_t s = tint(texel(fu, fv), m[0], m[1], m[2], m[3]);
+                out[k] = blend_ ? over(s, out[k]) : s;
+                fu += du;
+                fv += dv;
+            }
+        }
+    }
+}
+
+}  // namespace engine::sdl
