@@ -14,15 +14,15 @@ def draw(pic):
     pic.line(blob([(100, 64), (118, 84), (132, 70), (120, 52)]), width=3.5)
 
     # ears stick out sideways, drooping a little
-    ear = ellipse(38, 300, 35, 21, -14)
-    inner = ellipse(36, 299, 20, 9, -14)
+    ear = ellipse(40, 300, 35, 33, -14)
+    inner = ellipse(37, 299, 20, 16, -14)
     pic.region("niuzuoer", ear)
     pic.line(inner)
     pic.region("niuyouer", ear.mirrored(141.5).moved(3, 0))
     pic.line(inner.mirrored(141.5).moved(3, 0))
 
     # stubby horns curl up and out from the top of the head
-    horn = blob([(72, 308), (104, 310), (102, 330), (92, 348), (74, 360), (62, 360), (70, 344), (72, 326)], 1.0)
+    horn = blob([(66, 306), (108, 308), (108, 330), (98, 350), (78, 364), (58, 364), (64, 346), (66, 326)], 1.0)
     pic.region("niuzuojiao", horn.moved(4, -4))
     pic.region("niuyoujiao", horn.moved(4, -4).mirrored(141.5))
 

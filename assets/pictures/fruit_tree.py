@@ -18,7 +18,7 @@ def cloud(cx, cy, rx, ry, puffs):
 
 
 def draw(pic):
-    pic.region("guoshutou", cloud(170, 230, 150, 122, 11))
+    pic.region("guoshutou", cloud(170, 226, 150, 112, 11))
 
     # trunk and three branches reaching up into the crown
     pic.region("guoshugan", blob([(146, 10), (150, 70), (152, 150), (124, 210), (104, 246), (116, 254),
@@ -31,7 +31,7 @@ def draw(pic):
     # round fruits, each with a stalk and a leaf
     for name, x, y in FRUITS:
         pic.region(name, circle(x, y - 2, 23))
-        pic.line(curve([(x, y + 18), (x + 2, y + 28)]), width=3.5)
-        pic.line(curve([(x + 3, y + 24), (x + 12, y + 32), (x + 20, y + 26), (x + 8, y + 22), (x + 3, y + 24)]),
+        pic.line(curve([(x, y + 18), (x + 2, y + 25)]), width=3.5)
+        pic.line(curve([(x + 3, y + 22), (x + 10, y + 29), (x + 17, y + 24), (x + 7, y + 20), (x + 3, y + 22)]),
                  width=3)
         pic.white(circle(x - 9, y + 6, 4.5))

@@ -48,28 +48,28 @@ def draw(pic):
         next_angle = MANE[(n + 1) % len(MANE)][1]
         a0 = angle - ((angle - prev_angle) % 360) / 2 - 1.5
         a1 = angle + ((next_angle - angle) % 360) / 2 + 1.5
-        peak = 150 if angle in (239, 286) else 166
+        peak = {239: 150, 286: 150, 84: 156, 133: 160, 33: 160}.get(angle, 166)
         pic.region(name, _tuft(a0, a1, 64, peak - 28, peak))
 
     # face
     pic.region("shizilian", circle(192, 184, 74))
     for x in (164, 220):
-        pic.ink(ellipse(x, 212, 10, 13))
-        pic.white(circle(x + 3.5, 217, 3.5))
-    pic.ink(ellipse(150, 182, 10, 6), colour="#e9a0a0")
-    pic.ink(ellipse(234, 182, 10, 6), colour="#e9a0a0")
+        pic.ink(ellipse(x, 220, 10, 13))
+        pic.white(circle(x + 3.5, 225, 3.5))
+    pic.ink(ellipse(140, 194, 10, 6), colour="#e9a0a0")
+    pic.ink(ellipse(244, 194, 10, 6), colour="#e9a0a0")
 
-    # whisker pads and chin
-    pic.region("shizihuzi", blob([(186, 176), (166, 176), (150, 164), (150, 148), (166, 140), (186, 142),
-                                  (206, 140), (222, 148), (222, 164), (206, 176)], 1.0))
-    pic.line(curve([(186, 170), (186, 150), (174, 142)]), width=3.5)
-    pic.line(curve([(186, 150), (198, 142)]), width=3.5)
-    for x, y in ((164, 160), (172, 152), (204, 160), (212, 152), (170, 166), (208, 166)):
+    # whisker pads and chin, the mouth between them and the whisker spots at their outer edges
+    pic.region("shizihuzi", blob([(189, 180), (166, 182), (146, 172), (138, 154), (150, 136), (170, 130),
+                                  (189, 136), (208, 130), (228, 136), (240, 154), (232, 172), (212, 182)], 1.0))
+    pic.line(curve([(189, 176), (189, 150), (176, 140)]), width=3.5)
+    pic.line(curve([(189, 150), (202, 140)]), width=3.5)
+    for x, y in ((150, 158), (156, 148), (228, 158), (222, 148)):
         pic.ink(circle(x, y, 2.4))
-    pic.line(curve([(146, 162), (134, 166), (124, 167)]), width=3.5)
-    pic.line(curve([(146, 152), (134, 148), (126, 145)]), width=3.5)
-    pic.line(curve([(226, 162), (238, 166), (250, 167)]), width=3.5)
-    pic.line(curve([(226, 152), (238, 148), (248, 145)]), width=3.5)
+    pic.line(curve([(138, 162), (126, 166), (114, 167)]), width=3.5)
+    pic.line(curve([(138, 150), (126, 146), (116, 143)]), width=3.5)
+    pic.line(curve([(240, 162), (252, 166), (264, 167)]), width=3.5)
+    pic.line(curve([(240, 150), (252, 146), (262, 143)]), width=3.5)
 
-    # nose on top of the pads
-    pic.region("shizibizi", blob([(166, 199), (198, 199), (192, 186), (182, 177), (172, 186)], 0.9))
+    # a broad nose on top of the pads
+    pic.region("shizibizi", blob([(160, 204), (218, 204), (210, 188), (189, 172), (168, 188)], 0.9))

@@ -16,7 +16,7 @@ def draw(pic):
     # ears: the right one pricked up, the left one flopping down
     pic.region("zhuyouer", polygon([(258, 312), (282, 206), (350, 268)], 22))
     pic.line(polygon([(300, 276), (306, 242), (330, 264)], 8), width=3.5)
-    pic.region("zhuzuoer", polygon([(112, 284), (102, 180), (14, 228)], 22))
+    pic.region("zhuzuoer", polygon([(116, 290), (104, 174), (8, 226)], 22))
     pic.line(polygon([(80, 246), (78, 212), (46, 228)], 8), width=3.5)
 
     # bow tie under the chin

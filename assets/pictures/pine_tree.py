@@ -22,6 +22,6 @@ def draw(pic):
     # each tier hangs over the one below it
     pic.region("songshuxia", tier(130, 84, 196, 124, 5))
     pic.region("songshuzhong", tier(130, 146, 272, 100, 4))
-    pic.region("songshushang", tier(132, 216, 356, 80, 3))
+    pic.region("songshushang", tier(132, 216, 346, 80, 3))
     for x, y in ((90, 108), (168, 116), (128, 128), (96, 172), (164, 180), (116, 254), (150, 286)):
         pic.line(curve([(x - 8, y + 6), (x, y), (x + 8, y + 6)]), width=3)

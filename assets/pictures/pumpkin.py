@@ -7,8 +7,8 @@ AXIS = 184.5  # the pumpkin is symmetric about this line
 
 def draw(pic):
     # the stem behind the top of the pumpkin, with a curly tendril
-    pic.region("nanguaba", blob([(158, 236), (154, 290), (150, 326), (160, 350), (184, 354), (194, 340),
-                                 (182, 326), (184, 290), (194, 236)], 0.9))
+    pic.region("nanguaba", blob([(154, 236), (148, 290), (144, 326), (156, 350), (186, 354), (200, 340),
+                                 (190, 326), (192, 290), (202, 236)], 0.9))
     pic.line(curve([(168, 340), (170, 300), (172, 262)]), width=3.5)
     pic.line(curve([(192, 300), (214, 316), (232, 308), (230, 292), (216, 294)]), width=4)
 
@@ -17,7 +17,7 @@ def draw(pic):
     pic.region("nanguazuozuo", back)
     pic.region("nanguayouyou", back.mirrored(AXIS))
     # front side lobes
-    side = ellipse(106, 140, 80, 112)
+    side = ellipse(112, 140, 76, 112)
     pic.region("nanguazuo", side)
     pic.region("nanguayou", side.mirrored(AXIS))
     # the middle lobe in front of all

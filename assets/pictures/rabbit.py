@@ -13,8 +13,8 @@ def draw(pic):
 
     # long ears leaning out a little, each with its inner line
     for name, x, tilt in (("tuzizuoer", 144, 7), ("tuziyouer", 226, -7)):
-        pic.region(name, ellipse(x, 266, 29, 96, tilt))
-        pic.line(ellipse(x, 272, 13, 66, tilt), width=3.5)
+        pic.region(name, ellipse(x, 262, 29, 90, tilt))
+        pic.line(ellipse(x, 268, 13, 60, tilt), width=3.5)
 
     # the face
     pic.region("tuzilian", circle(189, 100, 86))
@@ -32,4 +32,4 @@ def draw(pic):
     for side in (-1, 1):
         pic.line(curve([(192 + side * 36, 58), (192 + side * 56, 62), (192 + side * 72, 68)]), width=3)
         pic.line(curve([(192 + side * 36, 50), (192 + side * 56, 48), (192 + side * 72, 46)]), width=3)
-    pic.region("tuzibizi", blob([(176, 82), (210, 82), (200, 68), (193, 62), (186, 68)], 0.9))
+    pic.region("tuzibizi", blob([(168, 90), (218, 90), (212, 74), (193, 58), (174, 74)], 0.9))

@@ -9,8 +9,8 @@ def draw(pic):
     pic.line(curve([(118, 236), (82, 270), (40, 310)]), width=3.5)
     pic.region("luoboyeyou", ruffled_leaf(200, 270, 34, 76, -48, waves=7, depth=0.1))
     pic.line(curve([(156, 236), (194, 266), (234, 304)]), width=3.5)
-    pic.region("luoboyezhong", ruffled_leaf(137, 300, 38, 86, 0, waves=7, depth=0.1))
-    pic.line(curve([(137, 228), (138, 300), (136, 374)]), width=3.5)
+    pic.region("luoboyezhong", ruffled_leaf(137, 282, 36, 56, 0, waves=7, depth=0.1))
+    pic.line(curve([(137, 240), (138, 290), (136, 328)]), width=3.5)
 
     # the root, round on top and tapering to a thin tip
     pic.region("luobotou", blob([(137, 262), (196, 250), (232, 206), (230, 150), (200, 96), (160, 40),

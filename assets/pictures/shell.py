@@ -11,9 +11,9 @@ def draw(pic):
     pic.line(curve([(214, 206), (228, 200), (242, 206)]), width=3.5)
     pic.ink(ellipse(232, 222, 10, 6), colour="#f0a8b0")
     for name, x, y in (("haibeizuoyan", 146, 294), ("haibeiyouyan", 230, 291)):
-        pic.region(name, circle(x, y, 25))
-        pic.ink(circle(x + 3, y - 2, 11))
-        pic.white(circle(x + 6, y + 2, 4))
+        pic.region(name, circle(x, y, 31))
+        pic.ink(circle(x + 3, y - 2, 9))
+        pic.white(circle(x + 5, y + 1, 3.5))
 
     # the spiral shell: each whorl drawn over the one outside it, down to the middle
     pic.region("haibei3", circle(190, 118, 100))

@@ -1,4 +1,4 @@
-"""Starfish: a plump five-armed star with an arch of spots round its round middle."""
+"""Starfish: a plump five-armed star with a spot on each arm and a round middle."""
 
 import math
 
@@ -16,8 +16,11 @@ def draw(pic):
     pic.white(circle(cx - 12, cy + 91, 2.5))
     pic.white(circle(cx + 16, cy + 91, 2.5))
     pic.line(curve([(cx - 12, cy + 72), (cx, cy + 66), (cx + 12, cy + 72)]), width=3.5)
-    # an arch of spots over the middle: one part, coloured together
-    spots = [circle(cx + 46 * math.cos(math.radians(a)), cy + 46 * math.sin(math.radians(a)), 11)
-             for a in (30, 62, 118, 150, 182, 214)]
+    # spots, one part coloured together: one out on each of the four lower arms and two beside
+    # the face, all big enough for a fingertip
+    spots = [circle(cx + 100 * math.cos(math.radians(a)), cy + 100 * math.sin(math.radians(a)), 15)
+             for a in (18, 162, 234, 306)]
+    spots += [circle(cx + 58 * math.cos(math.radians(a)), cy + 58 * math.sin(math.radians(a)), 13)
+              for a in (38, 142)]
     pic.region("haixingdian", *spots)
-    pic.region("haixingxiao", circle(cx + 4, cy - 2, 22))
+    pic.region("haixingxiao", circle(cx + 2, cy - 2, 26))

@@ -1,38 +1,44 @@
-"""Turtle: a winking turtle looking out from under its big domed shell with three plates."""
+"""Turtle: a sea turtle seen from above, swimming up the page: its head in front, two big front
+flippers, two small back flippers and a tail, and a shell patterned with plates."""
 
 import math
 
-from drawing import arc, circle, curve, ellipse, joined, polygon
+from drawing import blob, circle, curve, ellipse, polygon
 
-HEAD = (193, 110, 96, 92)  # centre and radii of the head
-CAP_Y = 150  # the forehead is the part of the head above this line
+AXIS = 189.5  # the turtle is symmetric about this line
+SHELL = (AXIS, 186, 116, 100)  # centre and radii of the shell
 
 
-def plate(cx, cy, r):
+def plate(cx, cy, r, turn=0):
     """A shell plate: a rounded hexagon."""
-    return polygon([(cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a)))
-                    for a in range(0, 360, 60)], r * 0.3)
+    return polygon([(cx + r * math.cos(math.radians(a + turn)), cy + r * math.sin(math.radians(a + turn)))
+                    for a in range(0, 360, 60)], r * 0.35)
 
 
 def draw(pic):
-    # the domed shell with two feet peeking out below it
-    pic.region("wuguidake", ellipse(192, 196, 170, 136), ellipse(74, 62, 40, 24), ellipse(310, 62, 40, 24))
-    pic.region("wuguizhongke", plate(186, 288, 44))
-    pic.region("wuguizuoke", plate(64, 228, 38))
-    pic.region("wuguiyouke", plate(318, 232, 38))
+    # the head, its neck tucked under the front of the shell
+    pic.region("wuguizhongke", ellipse(AXIS, 300, 38, 42))
+    for side in (-1, 1):
+        pic.ink(circle(AXIS + side * 15, 314, 6.5))
+        pic.white(circle(AXIS + side * 15 + 2, 316.5, 2.2))
+    pic.line(curve([(AXIS - 12, 297), (AXIS, 292), (AXIS + 12, 297)]), width=3.5)
 
-    # the head in front: lower face and chin, then the forehead cap
-    hx, hy, hrx, hry = HEAD
-    pic.region("wuguixiaba", ellipse(hx, hy, hrx, hry))
-    pic.line(curve([(150, 78), (193, 56), (236, 78)]), width=4.5)
-    pic.ink(ellipse(150, 100, 12, 7), colour="#f0a8b0")
-    pic.ink(ellipse(252, 100, 12, 7), colour="#f0a8b0")
-    pic.line(curve([(150, 128), (164, 138), (178, 128)]), width=4.5)  # the winking eye
-    a = math.degrees(math.asin((CAP_Y - hy) / hry))
-    left = (hx + hrx * math.cos(math.radians(180 - a)), CAP_Y)
-    pic.region("wuguinaomen", joined(arc(hx, hy, hrx, a, 180 - a, hry),
-                                     curve([left, (150, CAP_Y + 4), (193, CAP_Y - 2), (236, CAP_Y + 4),
-                                            (hx + hrx * math.cos(math.radians(a)), CAP_Y)])))
-    pic.region("wuguiyan", circle(221, 136, 21))
-    pic.ink(circle(224, 134, 10))
-    pic.white(circle(227, 138, 3.5))
+    # big front flippers reaching out and forward, each with a crease
+    left = blob([(106, 250), (72, 262), (38, 268), (12, 262), (10, 248), (30, 232), (64, 216), (104, 206)], 1.0)
+    pic.region("wuguizuoke", left)
+    pic.line(curve([(84, 236), (54, 246), (30, 250)]), width=3.5)
+    pic.region("wuguiyouke", left.mirrored(AXIS).moved(0, 3))
+    pic.line(curve([(2 * AXIS - 84, 239), (2 * AXIS - 54, 249), (2 * AXIS - 30, 253)]), width=3.5)
+
+    # small back flippers and a pointed tail behind, one part
+    back = blob([(130, 104), (110, 84), (94, 58), (92, 34), (108, 28), (128, 46), (146, 74), (156, 98)], 1.0)
+    tail = blob([(176, 96), (182, 62), (AXIS, 30), (197, 62), (203, 96)], 0.8)
+    pic.region("wuguixiaba", back, tail, back.mirrored(AXIS))
+
+    # the shell over all of them: its rim, a ring of plates and the big middle plate
+    cx, cy, rx, ry = SHELL
+    pic.region("wuguidake", ellipse(cx, cy, rx, ry))
+    ring = [plate(cx + 76 * math.cos(math.radians(a)), cy + 60 * math.sin(math.radians(a)), 23, 30)
+            for a in range(30, 390, 60)]
+    pic.region("wuguiyan", *ring)
+    pic.region("wuguinaomen", plate(cx, cy + 1, 34))

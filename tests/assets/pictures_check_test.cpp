@@ -21,8 +21,11 @@ namespace {
 
 // A fingertip on a small screen covers about this many design points.
 constexpr int kFingertipPixels = 150;
-// At least this share of a part, touched, must colour that part and not a neighbour.
-constexpr double kTouchShare = 0.5;
+// A part at least this wide (the widest disc that fits between its lines) can be aimed at.
+constexpr int kAcrossPixels = 20;
+// At least this share of a part, touched, must colour that part and not a neighbour (the rest
+// is the soft edge along its lines).
+constexpr double kTouchShare = 0.9;
 
 const std::vector<PictureEntry>& table() {
     static const std::vector<PictureEntry> entries = [] {
@@ -33,6 +36,15 @@ const std::vector<PictureEntry>& table() {
     }();
     return entries;
 }
+
+}  // namespace
+
+namespace picturecheck {
+// Test names say which picture; this says it in a failure's parameter too.
+void PrintTo(const PictureEntry& entry, std::ostream* out) { *out << entry.name; }
+}  // namespace picturecheck
+
+namespace {
 
 std::string describe(const PictureImages& images, const CheckReport& report) {
     std::ostringstream text;
@@ -86,25 +98,37 @@ TEST(PictureTable, ReportsTheLineItCannotRead) {
     std::remove(path.c_str());
 }
 
-TEST(PictureHitTest, PicksTheNearestCentreAndTheLaterRegionOnATie) {
+TEST(PictureHitTest, PicksWhatIsDrawnThenTheNearestCentreAndTheLaterRegionOnATie) {
     PictureImages images;
     images.outline.width = images.outline.height = 100;
+    // Two 20 x 20 regions, clear but for a solid left half.
     RgbaImage box;
     box.width = box.height = 20;
+    box.rgba.assign(20 * 20 * 4, 0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 10; ++x) box.pixel(x, y)[3] = 255;
     images.regions = {{"a.png", 40, 50, box}, {"b.png", 50, 50, box}};
     struct Case {
         double x, y;
-        int expected;
+        int expected, byRectangles;
     } cases[] = {
-        {41, 50, 0},   // nearer a
-        {49, 50, 1},   // nearer b
-        {45, 50, 1},   // equally near: the later region
-        {30, 60, 0},   // on a's corner, outside b: edges count
-        {29.5, 50, -1},  // left of every rectangle
+        {41, 50, 1, 0},      // nearer a's centre, on b's solid half: b is drawn there
+        {31, 50, 0, 0},      // a's solid half, outside b
+        {49, 50, 1, 1},      // nearer b
+        {45, 50, 1, 1},      // b's solid half; equally near: the later region
+        {55, 50, 1, 1},      // clear in both, only b's rectangle: the rectangle decides
+        {30, 60, 0, 0},      // on a's corner, outside b: edges count
+        {29.5, 50, -1, -1},  // left of every rectangle
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PictureCheck::regionAt(images, c.x, c.y), c.expected) << c.x << "," << c.y;
+        EXPECT_EQ(PictureCheck::regionByRectangles(images, c.x, c.y), c.byRectangles) << c.x << "," << c.y;
     }
+    // Where neither shows, the nearest centre decides and a tie goes to the later region.
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) images.regions[0].pixels.pixel(x, y)[3] = images.regions[1].pixels.pixel(x, y)[3] = 0;
+    EXPECT_EQ(PictureCheck::regionAt(images, 44, 50), 0);
+    EXPECT_EQ(PictureCheck::regionAt(images, 45, 50), 1);
 }
 
 class PictureTest : public testing::TestWithParam<PictureEntry> {};
@@ -122,6 +146,35 @@ TEST_P(PictureTest, OutlineFitsTheBoardAndItsHomeOnTheScreen) {
     EXPECT_LE(entry.homeX + outline.width / 4, 1024);
     EXPECT_LE(entry.homeY + outline.height / 4, 576);
     EXPECT_GE(entry.homeY - outline.height / 4, 100) << "reaches down into the palette";
+}
+
+// At home every picture stands at half size; a touch in two home boxes would open only the
+// earlier picture, so a child touching the other one there would open the wrong picture.
+TEST(PictureTable, HomeBoxesOnAPageLeaveRoomBetweenThem) {
+    struct Box {
+        std::string name;
+        double x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    for (const PictureEntry& entry : table()) {
+        RgbaImage outline;
+        std::string error;
+        ASSERT_TRUE(PictureCheck::loadPng(std::string(CRAYONBOX_ASSET_DIR) + "/" + entry.outline, outline, error))
+            << error;
+        boxes.push_back({entry.page + " " + entry.name, entry.homeX - outline.width / 4.0,
+                         entry.homeY - outline.height / 4.0, entry.homeX + outline.width / 4.0,
+                         entry.homeY + outline.height / 4.0});
+    }
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            if (table()[a].page != table()[b].page) continue;
+            // Edges count as inside, so boxes that only touch still share a line of points.
+            const double apartX = std::max(boxes[a].x0, boxes[b].x0) - std::min(boxes[a].x1, boxes[b].x1);
+            const double apartY = std::max(boxes[a].y0, boxes[b].y0) - std::min(boxes[a].y1, boxes[b].y1);
+            EXPECT_TRUE(apartX >= 1 || apartY >= 1)
+                << boxes[a].name << " and " << boxes[b].name << " home boxes: " << -apartX << " x " << -apartY
+                << " points in common";
+        }
 }
 
 TEST_P(PictureTest, RegionImagesAreWhiteShapesWithRoomAroundThem) {
@@ -161,7 +214,10 @@ TEST_P(PictureTest, EveryPartIsColouredByATouchOnIt) {
     for (size_t i = 0; i < images.regions.size(); ++i) {
         SCOPED_TRACE(images.regions[i].image);
         EXPECT_GE(report.showing[i], kFingertipPixels) << "too small to touch";
+        EXPECT_GE(report.across[i], kAcrossPixels) << "too narrow for a finger";
         EXPECT_GE(report.touchShare[i], kTouchShare) << "a touch on it mostly colours a neighbour";
+        EXPECT_EQ(report.deepMisses[i], 0) << "a touch deep inside it colours another part, first at "
+                                           << report.firstDeepMissX << "," << report.firstDeepMissY;
     }
 }
 

@@ -101,21 +101,34 @@ TEST_F(Page, TouchedPictureMovesOntoTheBoardAndIgnoresTouchesOnTheWay) {
     EXPECT_EQ(page->enlargedSpot(), 1);
 }
 
+// Two pictures whose home boxes overlap (the game's own pictures keep theirs apart): the paper,
+// 440 x 220 at home, at spots 2 and 4, the others out of reach.
+const colouring::PageContent kOverlappingHomes = {
+    "dongwubg.jpg",
+    {
+        {"zhi.png", {-2000, 0}, {}},
+        {"zhi.png", {400, 300}, {{"xiangpidian.png", 440, 220}}},
+        {"zhi.png", {-2000, 0}, {}},
+        {"zhi.png", {560, 340}, {{"xiangpidian.png", 440, 220}}},
+        {"zhi.png", {-2000, 0}, {}},
+    },
+    false,
+};
+
+class OverlappingHomesPage : public ColouringPage {
+public:
+    OverlappingHomesPage() : ColouringPage(kOverlappingHomes) {}
+};
+
 TEST_F(Page, ATouchInTwoHomeBoxesEnlargesOnlyTheEarlierSpot) {
-    open(Cdongwu::createScene());
-    // Find a point inside the home boxes of two pictures, if the art makes them overlap.
-    for (int a = 0; a < colouring::kSpots; ++a)
-        for (int b = a + 1; b < colouring::kSpots; ++b) {
-            engine::Rect ra = page->outline(a)->getBoundingBox(), rb = page->outline(b)->getBoundingBox();
-            float x0 = std::max(ra.minX(), rb.minX()), x1 = std::min(ra.maxX(), rb.maxX());
-            float y0 = std::max(ra.minY(), rb.minY()), y1 = std::min(ra.maxY(), rb.maxY());
-            if (x0 > x1 || y0 > y1) continue;
-            h.tap((x0 + x1) / 2, (y0 + y1) / 2);
-            EXPECT_EQ(page->enlargedSpot(), a);
-            EXPECT_EQ(clicks(), 1);
-            return;
-        }
-    GTEST_SKIP() << "no two home boxes overlap with this art";
+    open(kit::createScene<OverlappingHomesPage>("OverlappingHomesPage", 1));
+    ASSERT_TRUE(page->outline(1)->getBoundingBox().containsPoint({480, 320}));
+    ASSERT_TRUE(page->outline(3)->getBoundingBox().containsPoint({480, 320}));
+    h.tap(480, 320);
+    EXPECT_EQ(page->enlargedSpot(), 1);
+    EXPECT_EQ(clicks(), 1);
+    h.wait(0.5);
+    EXPECT_FLOAT_EQ(page->outline(3)->getScaleX(), 0.5f) << "the later picture stayed at home";
 }
 
 TEST_F(Page, ChosenColourFillsTheTouchedPartAndNothingBeforeAChoice) {
@@ -160,13 +173,13 @@ TEST_F(Page, EveryBrushTintsAsItsColour) {
 }
 
 // Parts whose centres lie a few pixels apart: a touch exactly on a part's centre fills the part
-// drawn there, which is that part unless a later part covers its centre (the starfish's middle
-// lies over the centres of its body and its spots).
+// drawn there, which is that part unless a later part covers its centre (the lion's nose lies
+// over its face's centre, the starfish's middle over the centres of its body and its spots).
 TEST(CloseCentres, ATouchOnAPartsCentreFillsThePartDrawnThere) {
     struct Case { const char* what; engine::Scene* (*make)(); int spot; int region; int filled; };
     const Case cases[] = {
         {"lion's nose", &Cdongwu::createScene, 1, 0, 0},
-        {"lion's face", &Cdongwu::createScene, 1, 2, 2},
+        {"lion's face, under the nose", &Cdongwu::createScene, 1, 2, 0},
         {"lion's whiskers", &Cdongwu::createScene, 1, 3, 3},
         {"starfish body, under the middle", &Chaiyang::createScene, 2, 0, 2},
         {"starfish spots, under the middle", &Chaiyang::createScene, 2, 1, 2},
