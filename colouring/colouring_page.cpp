@@ -189,7 +189,8 @@ void ColouringPage::save() {
     const int number = store::saveWithShutter(saveButton_);
     if (number == 0) return;  // ten pictures already, or the disk refused: nothing flies
     savedPicture_ = number;
-    scheduleOnce([this](float elapsed) { callback(elapsed); }, 0.1f, "callback");
+    // Its own run for every save, also while an earlier one still waits.
+    scheduleOnce([this](float elapsed) { callback(elapsed); }, 0.1f, store::flightKey(number));
 }
 
 void ColouringPage::callback(float) {

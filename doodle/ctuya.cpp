@@ -242,8 +242,9 @@ void Ctuya::save() {
     const int number = store::saveWithShutter(saveButton_);
     if (number == 0) return;  // ten pictures already (or the disk refused): nothing flies
     savedPicture_ = number;
-    // A run still waiting from an earlier save stays the only one; it shows the latest number.
-    scheduleOnce([this](float elapsed) { callback(elapsed); }, 0.1f, "callback");
+    // Every save flies its own copy: the key carries the picture's number, so that a run still
+    // waiting from an earlier save does not swallow this one. Each shows the latest number.
+    scheduleOnce([this](float elapsed) { callback(elapsed); }, 0.1f, store::flightKey(number));
 }
 
 void Ctuya::leave() {

@@ -19,6 +19,8 @@ int saveWithShutter(engine::Sprite* saveButton) {
     return savePicture();
 }
 
+std::string flightKey(int number) { return "callback" + std::to_string(number); }
+
 void flyIntoButton(engine::Node* parent, int number, engine::Vec2 from, engine::Vec2 to) {
     engine::Sprite* copy = loadPicture(number, kThumbnailCrop);
     if (!copy) return;  // the picture went missing in between: nothing to show

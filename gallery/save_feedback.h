@@ -3,6 +3,8 @@
 // the shutter and the pressed save button, then a tilted copy of the picture flying into the
 // button while it shrinks to nothing.
 
+#include <string>
+
 #include "engine/geometry.h"
 
 namespace engine {
@@ -15,6 +17,10 @@ namespace store {
 // Plays the shutter, shows the save button pressed and saves the running scene as it looks now
 // (the pressed button included). Returns the picture's number, or 0 when nothing was saved.
 int saveWithShutter(engine::Sprite* saveButton);
+
+// The scheduler key of the one-shot `callback` after the save of picture `number`: one key per
+// save, since the scheduler keeps a single waiting run per key and every save flies a copy.
+std::string flightKey(int number);
 
 // Adds the thumbnail-cropped copy of picture `number` to `parent` at z-order 10, tilted 10 degrees
 // anticlockwise at `from`, and flies it into `to` while it shrinks to nothing over 2 s. The copy

@@ -359,6 +359,25 @@ TEST_F(Page, SaveStoresTheScreenAsShownAndFliesACopyIntoTheButton) {
     EXPECT_FLOAT_EQ(copy->getScaleX(), 0.0f);
 }
 
+TEST_F(Page, TwoSavesFiveFramesApartFlyTwoCopies) {
+    open(Cdongwu::createScene());
+    const std::size_t before = page->getChildren().size();
+    h.tap(850, 50);
+    h.frames(5);
+    h.tap(850, 50);
+    EXPECT_EQ(engine::FileUtils::instance().readWritableFile("count.txt").value_or(""), "3");
+    h.wait(0.3);
+    std::vector<engine::Node*> copies;
+    for (engine::Node* child : page->getChildren())
+        if (child->getLocalZOrder() == 10 && child != page->returnButton()) copies.push_back(child);
+    ASSERT_EQ(copies.size(), 2u) << "each save flies its own copy";
+    EXPECT_EQ(page->getChildren().size(), before + 2);
+    const engine::Image both = testsupport::drawScene();
+    for (engine::Node* copy : copies)
+        EXPECT_GT(testsupport::comparePixels(both, testsupport::drawScene(copy), 8).mismatches, 1000)
+            << "copy " << (copy == copies[0] ? "one" : "two") << " does not show";
+}
+
 TEST_F(Page, WithTenPicturesSaveOnlySoundsAndLooksPressed) {
     open(Cdongwu::createScene());
     for (int i = 0; i < 10; ++i) {

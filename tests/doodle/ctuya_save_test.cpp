@@ -118,25 +118,30 @@ TEST_F(Doodle, SavesAtLeastATenthOfASecondApartEachGetTheirOwnCopy) {
     EXPECT_FALSE(decodeDataFile(h.dataDir(), "2.jpg").empty());
 }
 
-TEST_F(Doodle, TwoSavesLessThanATenthApartGiveTwoPicturesAndOneCopyOfTheLater) {
+TEST_F(Doodle, TwoSavesFiveFramesApartGiveTwoPicturesAndTwoCopiesOnScreen) {
     open();
     touch(tuya->saveButton());
     h.frames(1);
     choose(6);
     stroke({200, 300}, {600, 300});  // so the two pictures differ
-    touch(tuya->saveButton());
+    h.frames(4);
+    touch(tuya->saveButton());  // five frames after the first
     EXPECT_EQ(shutters(h), 2);
     EXPECT_EQ(readDataFile(h.dataDir(), "count.txt"), "3");
     EXPECT_FALSE(decodeDataFile(h.dataDir(), "1.jpg").empty());
     EXPECT_FALSE(decodeDataFile(h.dataDir(), "2.jpg").empty());
     h.wait(0.3);
     const std::vector<engine::Sprite*> copies = flyingCopies(tuya);
-    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(copies.size(), 2u) << "each save flies its own copy";
+    // Each reads the number when it runs: both show the later picture.
     engine::Sprite* later = store::loadPicture(2, store::kThumbnailCrop);
-    engine::Sprite* earlier = store::loadPicture(1, store::kThumbnailCrop);
-    const engine::Image shown = drawFrame(copies[0]->getSpriteFrame());
-    EXPECT_EQ(shown.pixels, drawFrame(later->getSpriteFrame()).pixels);
-    EXPECT_NE(shown.pixels, drawFrame(earlier->getSpriteFrame()).pixels);
+    for (engine::Sprite* copy : copies)
+        EXPECT_EQ(drawFrame(copy->getSpriteFrame()).pixels, drawFrame(later->getSpriteFrame()).pixels);
+    // Both are on the screen: the earlier, five frames ahead, shows beside the later one.
+    const engine::Image both = testsupport::drawScene();
+    for (engine::Sprite* copy : copies)
+        EXPECT_GT(testsupport::comparePixels(both, testsupport::drawScene(copy), 8).mismatches, 1000)
+            << "copy " << (copy == copies[0] ? "one" : "two") << " does not show";
 }
 
 TEST_F(Doodle, WithTenPicturesSavingOnlySoundsAndPresses) {

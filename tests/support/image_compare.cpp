@@ -92,6 +92,17 @@ engine::Image drawFrame(engine::SpriteFrame* frame) {
     return target->readPixels();
 }
 
+engine::Image drawScene(engine::Node* leftOut) {
+    const bool wasVisible = leftOut && leftOut->isVisible();
+    if (leftOut) leftOut->setVisible(false);
+    auto* target = engine::RenderTexture::create(1024, 576);
+    target->begin();
+    target->drawRunningScene();
+    target->end();
+    if (leftOut) leftOut->setVisible(wasVisible);
+    return target->readPixels();
+}
+
 bool showsImage(engine::Sprite* sprite, const std::string& file) {
     const engine::Image shown = drawFrame(sprite->getSpriteFrame());
     const engine::Image expected = drawFrame(engine::Sprite::create(file)->getSpriteFrame());

@@ -39,6 +39,9 @@ engine::Color4B pixelAt(const engine::Image& image, int x, int y);
 
 // A sprite frame drawn alone into a picture of its own size (empty for an empty frame).
 engine::Image drawFrame(engine::SpriteFrame* frame);
+// The running scene drawn as it is now (no time passes) into a picture of the design size, with
+// `leftOut` (if any) hidden for it.
+engine::Image drawScene(engine::Node* leftOut = nullptr);
 // True when the sprite shows exactly the pixels of the whole image file (its look, pressed or not).
 bool showsImage(engine::Sprite* sprite, const std::string& file);
 
