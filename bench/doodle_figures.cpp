@@ -200,8 +200,9 @@ void DoodleFigures::save(FigureTable& table) {
 
     // The raw side captures the same screen: the doodle's frame drawn again with plain SDL calls,
     // read back, encoded as the game encodes (4:2:0, quality 90, accurate DCT) and written with
-    // the same checks.
+    // the same checks. The frame is drawn although nothing on the screen changed since the last.
     stage_.device().startRecording();
+    engine::Director::instance().redrawAll();
     stage_.frames(1);
     const std::vector<RecordingDevice::Command> frame = stage_.device().stopRecording();
     RawFrame raw(EngineStage::kWidth, EngineStage::kHeight);

@@ -63,6 +63,9 @@ void SceneFrames::run(FigureTable& table) {
         if (c.pictures > 0) stage_.savePictures(c.pictures);
         stage_.show(c.make());
         stage_.frames(kSettle);
+        // The cost of a frame drawn: the game draws none while its screen is still, and every
+        // one while something on it moves.
+        director.setSkipUnchangedFrames(false);
 
         RawFrame raw(EngineStage::kWidth, EngineStage::kHeight);
         SampleSet game, baseline;
@@ -89,6 +92,7 @@ void SceneFrames::run(FigureTable& table) {
             "Frames, software renderer 1024x576: the scene's whole frame / the same pictures as plain SDL copies",
             std::string("frame: ") + c.name + " (" + c.state + ")", game.median(), baseline.median(), 1.3, note));
     }
+    director.setSkipUnchangedFrames(true);
     stage_.clearData();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/preferences.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
+#include "engine/screen_recorder.h"
 #include "engine/texture_cache.h"
 #include "engine/trace.h"
 
@@ -37,8 +38,19 @@ NullGraphicsDevice& nullDevice() {
     return *device;
 }
 
-std::unique_ptr<Renderer>& rendererSlot() {
-    static auto* slot = new std::unique_ptr<Renderer>();
+// The renderer draws through a screen recorder, so that a frame that changes nothing on the
+// screen is not drawn again.
+struct RendererSlot {
+    std::unique_ptr<ScreenRecorder> recorder;
+    std::unique_ptr<Renderer> renderer;
+    void reset() {
+        renderer.reset();
+        recorder.reset();
+    }
+};
+
+RendererSlot& rendererSlot() {
+    static auto* slot = new RendererSlot();
     return *slot;
 }
 
@@ -65,15 +77,35 @@ void Director::stopFrameLoop() {
 void Director::startFrameLoop() {
     if (animating_) return;
     animating_ = true;
+    redrawAll();  // what the screen showed while the app was away may be gone
     Trace::instance().emit("loop", {{"op", std::string("start")}});
 }
 
 Renderer& Director::renderer() {
     GraphicsDevice* device = platform().graphics;
     if (!device) device = &nullDevice();
-    auto& slot = rendererSlot();
-    if (!slot || &slot->device() != device) slot = std::make_unique<Renderer>(*device);
-    return *slot;
+    RendererSlot& slot = rendererSlot();
+    if (!slot.renderer || &slot.recorder->inner() != device) {
+        slot.renderer.reset();
+        slot.recorder = std::make_unique<ScreenRecorder>(*device);
+        slot.recorder->setSkipUnchanged(skipUnchanged_);
+        slot.renderer = std::make_unique<Renderer>(*slot.recorder);
+    }
+    return *slot.renderer;
+}
+
+ScreenRecorder& Director::screen() {
+    renderer();
+    return *rendererSlot().recorder;
+}
+
+void Director::redrawAll() {
+    if (rendererSlot().recorder) rendererSlot().recorder->redrawAll();
+}
+
+void Director::setSkipUnchangedFrames(bool on) {
+    skipUnchanged_ = on;
+    if (rendererSlot().recorder) rendererSlot().recorder->setSkipUnchanged(on);
 }
 
 void Director::frame(float dt) {
@@ -126,10 +158,11 @@ void Director::frame(float dt) {
         }
         const Size design = view_ ? view_->getDesignSize() : Size(1024, 576);
         r.beginTarget(0, width, height, design.width, design.height);
-        device->clear(Color4B{0, 0, 0, 255});
+        r.device().clear(Color4B{0, 0, 0, 255});
         if (running_) running_->visit(r, Affine::identity());
         r.endTarget();
-        device->present();
+        // Shown only where it differs from the frame on show: a still screen is not drawn again.
+        r.device().present();
     }
 
     AutoreleasePool::current().drain();
@@ -159,6 +192,7 @@ void Director::reset() {
     interval_ = 1.0 / 60;
     animating_ = true;
     endRequested_ = ended_ = false;
+    skipUnchanged_ = true;
     frames_ = 0;
     time_ = 0;
 }

@@ -14,6 +14,7 @@ namespace engine {
 
 class Scene;
 class Renderer;
+class ScreenRecorder;
 
 enum class Projection { TwoD };
 
@@ -56,6 +57,14 @@ public:
 
     // The renderer drawing onto the installed graphics device (created on first use).
     Renderer& renderer();
+    // What stands between the renderer and the device's screen: a frame that would show what is
+    // on show already is neither drawn nor presented again, and one that changes a part of the
+    // screen is drawn only there where the device allows it.
+    ScreenRecorder& screen();
+    // The next frame draws the whole screen whatever it shows (the window was uncovered or came back).
+    void redrawAll();
+    // Off: every frame is drawn and presented in full, changed or not (benchmarks of a frame's cost).
+    void setSkipUnchangedFrames(bool on);
 
     // Drops every scene, listener, timer and action and the caches: a clean slate for the next run (tests).
     void reset();
@@ -71,6 +80,7 @@ private:
     EventDispatcher events_;
     RefPtr<Scene> running_, next_;
     bool animating_ = true, endRequested_ = false, ended_ = false;
+    bool skipUnchanged_ = true;
     std::uint64_t frames_ = 0;
     double time_ = 0;
 };

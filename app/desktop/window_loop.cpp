@@ -42,6 +42,7 @@ bool WindowLoop::deliver(const engine::sdl::ShellInput& input) {
         case Kind::Quit: return false;
         case Kind::Background: session_.enterBackground(); break;
         case Kind::Foreground: session_.enterForeground(); break;
+        case Kind::Exposed: director.redrawAll(); break;
         case Kind::Resized:
             if (input.width > 0 && input.height > 0) {
                 view->setScreenSize(input.width, input.height);

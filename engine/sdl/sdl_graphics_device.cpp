@@ -351,6 +351,9 @@ void SdlGraphicsDevice::readPixelsInto(Image& image) {
     image.height = h;
 }
 
-void SdlGraphicsDevice::present() { SDL_RenderPresent(renderer_); }
+void SdlGraphicsDevice::present() {
+    SDL_RenderPresent(renderer_);
+    ++framesPresented_;
+}
 
 }  // namespace engine::sdl

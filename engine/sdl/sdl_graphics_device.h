@@ -38,6 +38,8 @@ public:
     // Draw calls passed to SDL: plain copies and geometry calls (tests of the quad detection).
     std::size_t copyCalls() const { return copyCalls_; }
     std::size_t geometryCalls() const { return geometryCalls_; }
+    // Frames presented so far (a frame that changes nothing on the screen is not presented again).
+    std::uint64_t framesPresented() const { return framesPresented_; }
 
 private:
     struct DeviceTexture {
@@ -69,6 +71,7 @@ private:
     int scratchW_ = 0, scratchH_ = 0;
     std::vector<std::uint32_t> sourceCopy_;  // a render texture's pixels while it is painted from
     std::size_t copyCalls_ = 0, geometryCalls_ = 0;
+    std::uint64_t framesPresented_ = 0;
     // The software renderer copies upright rectangles much faster than it rasterises triangles;
     // on a GPU one geometry call for the whole batch is faster.
     bool copiesAreCheaper_ = true;

@@ -186,6 +186,10 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
             // A touch whose end the window will never see.
             if (touching == Source::Finger) cancelTouch();
             return;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The window's pixels were lost (it was covered): the next frame must be drawn again.
+            push(Kind::Exposed);
+            return;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             ShellInput in{};
             in.kind = Kind::Resized;
@@ -301,6 +305,7 @@ SdlPlatform::DrawCounts SdlPlatform::drawCounts() const {
     if (impl_->graphics) {
         counts.copies = impl_->graphics->copyCalls();
         counts.geometry = impl_->graphics->geometryCalls();
+        counts.framesPresented = impl_->graphics->framesPresented();
     }
     return counts;
 }

@@ -24,7 +24,7 @@ struct WindowOptions {
 
 // What the window did since the last poll, in engine terms.
 struct ShellInput {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyReleased, Quit, Background, Foreground, Resized };
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyReleased, Quit, Background, Foreground, Resized, Exposed };
     Kind kind;
     float x = 0, y = 0;  // physical pixels, origin top-left
     int key = 0;         // engine key code (6 for Escape and the Android back key)
@@ -53,6 +53,7 @@ public:
     // software), everything else as triangle geometry.
     struct DrawCounts {
         std::size_t copies = 0, geometry = 0;
+        std::uint64_t framesPresented = 0;  // a frame that changes nothing is not presented
     };
     DrawCounts drawCounts() const;
     // Drains window events (window platforms only); false when there are none.

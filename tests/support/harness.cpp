@@ -114,6 +114,8 @@ Harness::~Harness() {
 
 std::string Harness::assetDir() { return withSlash(CRAYONBOX_TEST_ASSET_DIR); }
 
+std::uint64_t Harness::framesPresented() const { return impl_->platform->drawCounts().framesPresented; }
+
 void Harness::start(engine::Scene* scene) {
     engine::Director::instance().runFirstScene(scene);
     frames(1);

@@ -54,6 +54,8 @@ public:
     int count(const std::string& ev, const std::string& field, const std::string& value) const;
     void clearTrace();
 
+    // Frames the device has presented (a frame that changes nothing on the screen is not).
+    std::uint64_t framesPresented() const;
     // The screen as last drawn, physical size, top-down RGBA.
     engine::Image screen() const;
     // Writes a PNG (for looking at a failure).
