@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/log.h"
@@ -86,20 +88,62 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return assets_ + name;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& name, const std::uint8_t* data, std::size_t size,
-                                    bool synced) {
+namespace {
+
+// Where a write's temporary files start: the rest is the file's name and six random characters.
+std::string temporaryPrefix() { return std::string(FileUtils::kOwnPrefix) + "write-"; }
+
+// A new temporary file beside `base` in `dir`, locked for as long as it stays open: a game that
+// starts meanwhile sees the lock and leaves it alone. -1 when none can be made.
+int createLockedTemporary(const std::string& dir, const std::string& base, std::string& temp) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = dir + temporaryPrefix() + base + ".XXXXXX";
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat st {};
+        // Between its creation and the lock a starting game may have taken it for a leftover
+        // and removed it: then another name is taken.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Gives the finished temporary the name `path` unless something already has that name.
+FileUtils::Created placeWithoutReplacing(const std::string& temp, const std::string& path) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return FileUtils::Created::Yes;
+    if (errno == EEXIST) return FileUtils::Created::NameTaken;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) return FileUtils::Created::Failed;
+    // A file system that cannot rename without replacing: a second link also takes only a free name.
+    if (::link(temp.c_str(), path.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return FileUtils::Created::Yes;
+    }
+    return errno == EEXIST ? FileUtils::Created::NameTaken : FileUtils::Created::Failed;
+}
+
+}  // namespace
+
+FileUtils::Created FileUtils::writeThroughTemporary(const std::string& name, const std::uint8_t* data, std::size_t size,
+                                                    bool synced, Replace replace) {
     const std::string path = writable_ + name;
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    bool ok = false;
+    Created result = Created::Failed;
     const char* failedStep = "";
     if (!name.empty() && !base.empty()) {
         // The temporary file lives in the same directory, so the rename never crosses file systems.
-        std::string temp = dir + "." + base + ".XXXXXX";
+        std::string temp;
         failedStep = "create a temporary file for";
-        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (fd >= 0) {
+        const int fd = createLockedTemporary(dir, base, temp);
+        // The lock lives as long as any descriptor of the file: this second one keeps it until
+        // the file has its name, while the first is closed to hear of a failed write.
+        const int lockFd = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+        if (fd >= 0 && lockFd < 0) ::close(fd);
+        if (lockFd >= 0) {
             ::fchmod(fd, 0644);
             failedStep = "write";
             bool written = writeAll(fd, data, size);
@@ -112,9 +156,11 @@ bool FileUtils::writeFileAtomically(const std::string& name, const std::uint8_t*
             if (written && !closed) failedStep = "close";
             if (written && closed) {
                 failedStep = "rename into place";
-                ok = ::rename(temp.c_str(), path.c_str()) == 0;
+                if (replace == Replace::Allowed) result = ::rename(temp.c_str(), path.c_str()) == 0 ? Created::Yes : Created::Failed;
+                else result = placeWithoutReplacing(temp, path);
+                if (result == Created::NameTaken) failedStep = "take the name (it is taken) of";
             }
-            if (!ok) {
+            if (result != Created::Yes) {
                 const int saved = errno;
                 ::unlink(temp.c_str());
                 errno = saved;
@@ -126,14 +172,28 @@ bool FileUtils::writeFileAtomically(const std::string& name, const std::uint8_t*
                     ::close(dirFd);
                 }
             }
+            ::close(lockFd);
         }
     }
+    const bool ok = result == Created::Yes;
     if (!ok && base.empty())
         Log::write(LogLevel::Warning, "engine", "cannot write a file without a name");
+    else if (result == Created::NameTaken)
+        Log::write(LogLevel::Warning, "engine", "cannot write %s: the name is taken", name.c_str());
     else if (!ok)
         Log::write(LogLevel::Warning, "engine", "cannot %s %s: %s", failedStep, name.c_str(), std::strerror(errno));
     traceFile("write", name, ok);
-    return ok;
+    return result;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& name, const std::uint8_t* data, std::size_t size,
+                                    bool synced) {
+    return writeThroughTemporary(name, data, size, synced, Replace::Allowed) == Created::Yes;
+}
+
+FileUtils::Created FileUtils::createFileExclusively(const std::string& name, const std::uint8_t* data,
+                                                    std::size_t size) {
+    return writeThroughTemporary(name, data, size, true, Replace::Never);
 }
 
 bool FileUtils::writeFileAtomically(const std::string& name, const std::string& text, bool synced) {
@@ -142,34 +202,56 @@ bool FileUtils::writeFileAtomically(const std::string& name, const std::string& 
 
 std::optional<std::string> FileUtils::readWritableFile(const std::string& name, std::size_t maxBytes) const {
     if (name.empty()) return std::nullopt;
-    const std::string path = writable_ + name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> result;
+    return readRegularFile(writable_ + name, maxBytes);
+}
+
+namespace {
+
+// Reads the whole of a regular file into `into` (a std::string or a byte vector).
+template <class Buffer>
+bool readRegular(const std::string& path, std::size_t maxBytes, Buffer& into) {
+    into.clear();
+    if (path.empty()) return false;
+    // Without O_NONBLOCK, opening a FIFO waits for a writer for ever; the type is known only once it is open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = false;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) <= maxBytes) {
-        std::string content;
-        char buffer[8192];
-        bool failed = false;
+        into.reserve(std::size_t(st.st_size));
+        char buffer[65536];
+        ok = true;
         for (;;) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                failed = true;
+                ok = false;
                 break;
             }
             if (n == 0) break;
-            content.append(buffer, std::size_t(n));
+            into.insert(into.end(), buffer, buffer + n);
             // A file that grew past the cap while being read is as unusable as one that started there.
-            if (content.size() > maxBytes) {
-                failed = true;
+            if (into.size() > maxBytes) {
+                ok = false;
                 break;
             }
         }
-        if (!failed) result = std::move(content);
     }
     ::close(fd);
-    return result;
+    if (!ok) into.clear();
+    return ok;
+}
+
+}  // namespace
+
+std::optional<std::string> FileUtils::readRegularFile(const std::string& path, std::size_t maxBytes) {
+    std::string content;
+    if (!readRegular(path, maxBytes, content)) return std::nullopt;
+    return content;
+}
+
+bool FileUtils::readRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& into) {
+    return readRegular(path, maxBytes, into);
 }
 
 bool FileUtils::writableFileExists(const std::string& name) const {
@@ -185,10 +267,11 @@ bool FileUtils::removeWritableFile(const std::string& name) {
 }
 
 namespace {
-// ".<name>.XXXXXX": the temporary name writeFileAtomically gives mkostemp.
+// "<prefix><name>.XXXXXX": the temporary name writeThroughTemporary gives mkostemp.
 bool isTemporaryName(const std::string& file) {
     constexpr std::size_t kSuffix = 6;
-    if (file.size() < 1 + 1 + 1 + kSuffix || file.front() != '.') return false;
+    const std::string prefix = temporaryPrefix();
+    if (file.size() < prefix.size() + 1 + 1 + kSuffix || file.compare(0, prefix.size(), prefix) != 0) return false;
     const std::size_t dot = file.size() - kSuffix - 1;
     if (file[dot] != '.') return false;
     return std::all_of(file.begin() + std::ptrdiff_t(dot + 1), file.end(),
@@ -204,9 +287,15 @@ void FileUtils::removeInterruptedWrites() const {
         if (isTemporaryName(entry->d_name)) leftovers.push_back(entry->d_name);
     ::closedir(dir);
     for (const std::string& name : leftovers) {
-        struct stat st {};
         const std::string path = writable_ + name;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A temporary whose lock can be taken has no writer left: the process that made it is gone.
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlink(path.c_str());
+        ::close(fd);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where assets are read from and where the game may write, and the one safe way to write a file there.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ public:
     // others (the picture counter), where a flush would cost more than the rest of the write.
     bool writeFileAtomically(const std::string& name, const std::uint8_t* data, std::size_t size, bool synced = true);
     bool writeFileAtomically(const std::string& name, const std::string& text, bool synced = true);
+    // Writes a new file `name` the same way, but only where no file of that name exists: the
+    // finished file takes the name in one step that fails when the name is taken, so another
+    // process writing the same name at the same moment can never be overwritten (nor overwrite).
+    enum class Created { Yes, NameTaken, Failed };
+    Created createFileExclusively(const std::string& name, const std::uint8_t* data, std::size_t size);
     // The whole content of `name` in the writable directory, at most maxBytes; empty when it cannot be read.
     std::optional<std::string> readWritableFile(const std::string& name, std::size_t maxBytes = 1 << 16) const;
     bool writableFileExists(const std::string& name) const;
@@ -38,10 +44,23 @@ public:
     // Names of the regular files directly in the writable directory.
     std::vector<std::string> listWritableFiles() const;
 
+    // The whole content of the file at `path` when it is a regular file of at most maxBytes.
+    // It is opened without blocking and its type checked before anything is read, so a FIFO, a
+    // device or a socket in its place never hangs the game: it reads as nothing.
+    static std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes);
+    static bool readRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& into);
+
+    // Every hidden file of this game starts with this, so that nothing else is ever taken for one.
+    static constexpr const char* kOwnPrefix = ".crayonbox-";
+
 private:
     // Removes what writes cut short by a crash or a kill left behind: only files named as this
-    // class names its temporary files (".<name>.XXXXXX"); nothing else in the directory.
+    // class names its temporary files (".crayonbox-write-<name>.XXXXXX") that no living process
+    // is writing (a writer holds a lock on its temporary until it is renamed); nothing else.
     void removeInterruptedWrites() const;
+    enum class Replace { Allowed, Never };
+    Created writeThroughTemporary(const std::string& name, const std::uint8_t* data, std::size_t size, bool synced,
+                                  Replace replace);
 
     std::string writable_, assets_;
 };

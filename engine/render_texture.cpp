@@ -98,7 +98,7 @@ Image RenderTexture::readPixels() {
     return image;
 }
 
-bool RenderTexture::saveToFile(const std::string& name) {
+bool RenderTexture::encode(const std::string& name) {
     readPixelsInto(readBack_);
     ImageCodec* codec = platform().images;
     if (readBack_.empty() || !codec || !codec->encodeJpeg(readBack_, kJpegQuality, jpeg_) || jpeg_.empty()) {
@@ -106,7 +106,16 @@ bool RenderTexture::saveToFile(const std::string& name) {
         Trace::instance().emit("file", {{"op", std::string("write")}, {"name", name}, {"ok", false}});
         return false;
     }
-    return FileUtils::instance().writeFileAtomically(name, jpeg_.data(), jpeg_.size());
+    return true;
+}
+
+bool RenderTexture::saveToFile(const std::string& name) {
+    return encode(name) && FileUtils::instance().writeFileAtomically(name, jpeg_.data(), jpeg_.size());
+}
+
+FileUtils::Created RenderTexture::saveToNewFile(const std::string& name) {
+    if (!encode(name)) return FileUtils::Created::Failed;
+    return FileUtils::instance().createFileExclusively(name, jpeg_.data(), jpeg_.size());
 }
 
 void RenderTexture::setOpaque(bool opaque) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_utils.h"
 #include "engine/platform.h"
 #include "engine/sprite.h"
 
@@ -29,6 +30,9 @@ public:
     // Saves the RGB as a JPEG named `name` directly in the writable directory, replacing atomically
     // (a temporary file then a rename). Returns false when it cannot be written; a file is never left torn.
     bool saveToFile(const std::string& name);
+    // Saves it the same way as a new file `name`, only where no file of that name exists: never
+    // over one, even one another process writes at the same moment.
+    FileUtils::Created saveToNewFile(const std::string& name);
     // The pixels, top-down (tests and screenshots).
     Image readPixels();
     void readPixelsInto(Image& into);
@@ -46,6 +50,8 @@ protected:
 
 private:
     TextureHandle handle() const;
+    // Reads the picture back and encodes it into jpeg_; false (logged and traced) when it cannot.
+    bool encode(const std::string& name);
     int pixelW_ = 0, pixelH_ = 0;
     bool drawing_ = false;
     // Kept between saves: a picture and its JPEG are the same size every time, and fresh buffers

@@ -1,12 +1,16 @@
 #include "gallery/saved_works_store.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 
+#include "engine/directory_lock.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -28,6 +32,10 @@ constexpr int kPictureWidth = 1024;
 constexpr int kPictureHeight = 576;
 // Failed writes a save tries before it gives up (a full disk fails them all alike).
 constexpr int kSaveAttempts = 3;
+// How long a save waits for another game on the same folder to finish its own save.
+constexpr double kLockWaitSeconds = 3;
+// Names a save tries at most: numbers are skipped only where something has already taken them.
+constexpr int kMaxNamesTried = 64;
 
 engine::FileUtils& files() { return engine::FileUtils::instance(); }
 
@@ -102,23 +110,45 @@ bool writeCounter(int value) {
 // The number the next save will use, with the counter file made to hold it when it does not.
 // It is the stored counter, but never at or below a picture that exists: a missing or damaged
 // counter, or pictures put there by other means, must never lead a save onto an existing
-// picture. 0 when no number is left (a picture numbered INT_MAX exists).
+// picture. 0 when no number is left above the pictures (one is numbered INT_MAX); the counter
+// then holds INT_MAX, as high as it goes.
+int nextNumber(const StoredCounter& stored, const std::vector<int>& present) {
+    const int next = stored.value.value_or(1);
+    if (present.empty() || present.back() < next) return next;
+    return present.back() == INT_MAX ? 0 : present.back() + 1;
+}
+
 int settleCounter(const std::vector<int>& present) {
-    const StoredCounter stored = storedCounter();
-    int next = stored.value.value_or(1);
-    if (!present.empty() && present.back() >= next) {
-        if (present.back() == INT_MAX) return 0;
-        next = present.back() + 1;
-    }
-    if (stored.value != next || !stored.exact) {
-        if (stored.value && *stored.value != next)
-            engine::Log::write(engine::LogLevel::Warning, kLogTag, "count.txt held %d, not above picture %d; now %d",
-                               *stored.value, next - 1, next);
-        else if (!stored.value && files().writableFileExists(kCounterName))
-            engine::Log::write(engine::LogLevel::Warning, kLogTag, "count.txt held no counter; now %d", next);
-        writeCounter(next);
-    }
+    StoredCounter stored = storedCounter();
+    int next = nextNumber(stored, present);
+    auto settled = [&] { return stored.exact && stored.value == (next == 0 ? INT_MAX : next); };
+    if (settled()) return next;
+    // Another game on the same folder may be saving: its counter is looked at again under the
+    // lock, so that a stale one never replaces the one it has just moved on.
+    engine::DirectoryLock lock(kLockWaitSeconds);
+    if (!lock.held()) return next;
+    const std::vector<int> now = pictureNumbersPresent();
+    stored = storedCounter();
+    next = nextNumber(stored, now);
+    if (settled()) return next;
+    if (stored.value && *stored.value != next && next != 0)
+        engine::Log::write(engine::LogLevel::Warning, kLogTag, "count.txt held %d, not above picture %d; now %d",
+                           *stored.value, next - 1, next);
+    else if (!stored.value && files().writableFileExists(kCounterName))
+        engine::Log::write(engine::LogLevel::Warning, kLogTag, "count.txt held no counter; now %d", next);
+    writeCounter(next == 0 ? INT_MAX : next);
     return next;
+}
+
+// The lowest picture number above `after` that nothing in the directory is named by (0 when
+// there is none): where a save goes once the counter can go no higher.
+int lowestFreeNumber(int after) {
+    for (int n = after + 1; n > 0; ++n) {
+        struct stat st {};
+        if (::lstat((files().getWritablePath() + pictureName(n)).c_str(), &st) != 0 && errno == ENOENT) return n;
+        if (n == INT_MAX) break;
+    }
+    return 0;
 }
 
 std::string fullPath(int number) { return files().getWritablePath() + pictureName(number); }
@@ -176,13 +206,12 @@ int readCounter() { return settleCounter(pictureNumbersPresent()); }
 int countPictures() { return countLoading(pictureNumbersPresent(), INT_MAX); }
 
 int savePicture() {
+    // One save at a time among all the games on this folder: the count, the cap and the number
+    // hold across them.
+    engine::DirectoryLock lock(kLockWaitSeconds);
+    if (!lock.held()) return 0;
     const std::vector<int> present = pictureNumbersPresent();
-    int number = settleCounter(present);
-    if (number == 0) {
-        engine::Log::write(engine::LogLevel::Warning, kLogTag, "no picture number left");
-        return 0;
-    }
-    // Every picture present lies below the counter now, so these are the pictures 1 to C.
+    const int counter = settleCounter(present);
     if (countLoading(present, kMaxPictures) >= kMaxPictures) return 0;
     engine::RenderTexture* picture = captureTarget();
     picture->clear(engine::Color4B{0, 0, 0, 0});
@@ -191,25 +220,35 @@ int savePicture() {
     picture->end();
 
     // The counter moves past every number tried, whether or not the picture landed: a failed
-    // write leaves a gap, and the next try takes a fresh name. Something that is not a file
-    // (a directory) can hold a name and refuse the rename; the next number gets round it.
+    // write leaves a gap, and the next try takes a fresh name. Once it can go no higher, the
+    // lowest free numbers are taken instead. A picture never takes a name that is there already
+    // (a directory, or a picture written by anything that does not take the lock): it goes on
+    // to the next number.
+    bool lowest = counter == 0;
+    int number = lowest ? lowestFreeNumber(0) : counter;
     int failures = 0;
-    for (;;) {
-        // A rename replaces a file, so never aim at one, even when the directory could not be
-        // listed and the counter is all there was to go by.
-        if (!files().writableFileExists(pictureName(number))) {
-            const bool saved = picture->saveToFile(pictureName(number));
+    for (int tries = 0; number > 0 && tries < kMaxNamesTried; ++tries) {
+        const engine::FileUtils::Created created = picture->saveToNewFile(pictureName(number));
+        if (!lowest && number < INT_MAX) writeCounter(number + 1);
+        if (created == engine::FileUtils::Created::Yes) {
             // The engine's own encoder made it and the write was checked: the next count need
             // not decode it to know it loads.
-            if (saved) engine::TextureCache::instance().noteOwnChange(fullPath(number));
-            if (number < INT_MAX) writeCounter(number + 1);
-            if (saved) return number;
+            engine::TextureCache::instance().noteOwnChange(fullPath(number));
+            return number;
+        }
+        if (created == engine::FileUtils::Created::Failed) {
             engine::Log::write(engine::LogLevel::Warning, kLogTag, "cannot write %s", pictureName(number).c_str());
             if (++failures == kSaveAttempts) return 0;
         }
-        if (number == INT_MAX) return 0;
-        ++number;
+        if (!lowest && number < INT_MAX) {
+            ++number;
+        } else {
+            lowest = true;
+            number = lowestFreeNumber(number == INT_MAX ? 0 : number);
+        }
     }
+    engine::Log::write(engine::LogLevel::Warning, kLogTag, "no picture number left");
+    return 0;
 }
 
 std::vector<std::pair<int, engine::Sprite*>> listPictures(const Crop& crop, float shownScale) {

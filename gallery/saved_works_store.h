@@ -34,15 +34,19 @@ std::string pictureName(int number);
 // at or below a picture present is moved past it.
 void ensureCounter();
 // The number the next save will use (repairs the counter first when needed); it always lies
-// above every picture present. 0 when no number is left (a picture numbered INT_MAX exists).
+// above every picture present. 0 when no number is left above them (a picture numbered INT_MAX
+// exists): saves then take the lowest free numbers.
 int readCounter();
 // How many picture files load. A picture is checked once while its file stays unchanged, and
 // by the same rule as listing, so the two always agree about which pictures there are.
 int countPictures();
 
 // Draws the running scene into a 1024 x 576 picture and saves it under the counter's number
-// (never over an existing file), then moves the counter past it. Returns the number used, or 0
-// when nothing was saved (ten pictures already, or the write failed).
+// (never over an existing file, even one another game writes at the same moment), then moves the
+// counter past it; once the counter can go no higher, under the lowest free number. Games on the
+// same folder save one at a time, so the cap of ten holds across them. Returns the number used,
+// or 0 when nothing was saved (ten pictures already, the write failed, or another game kept the
+// folder locked).
 int savePicture();
 
 // The pictures that load, in ascending number, each as a new sprite with the crop. Sprites

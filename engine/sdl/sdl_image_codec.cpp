@@ -2,13 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/stat.h>
 #include <turbojpeg.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
+
+#include "engine/file_utils.h"
 
 namespace engine::sdl {
 
@@ -98,18 +99,49 @@ struct VectorStream {
 
 namespace {
 
-// The whole file, or false when it is missing, not a regular file, empty, over the size cap or
-// cannot be read to its end.
+// The whole file, or false when it is missing, not a regular file (it is never opened in a way
+// that could block), empty, over the size cap or cannot be read to its end.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& data) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_size <= 0 || std::size_t(st.st_size) > SdlImageCodec::kMaxFileBytes) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    data.resize(std::size_t(st.st_size));
-    const std::size_t got = std::fread(data.data(), 1, data.size(), file);
-    std::fclose(file);
-    return got == data.size();
+    return FileUtils::readRegularFile(path, SdlImageCodec::kMaxFileBytes, data) && !data.empty();
+}
+
+// How many scans the JPEG holds, found by walking its markers without decoding anything, and
+// at most limit + 1 (counting stops there). A progressive picture is decoded again for every
+// scan, so their number, not the file's size, is what a picture costs to open.
+int jpegScans(const std::uint8_t* data, std::size_t size, int limit) {
+    int scans = 0;
+    std::size_t at = 2;  // past the start of image
+    while (at + 1 < size && scans <= limit) {
+        if (data[at] != 0xff || data[at + 1] == 0xff) {  // not a marker yet, or fill before one
+            ++at;
+            continue;
+        }
+        const std::uint8_t marker = data[at + 1];
+        if (marker == 0xd9) break;  // end of image
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        if (at + 4 > size) break;
+        const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];
+        if (length < 2) break;
+        at += 2 + length;
+        if (marker != 0xda) continue;
+        ++scans;
+        // The scan's coded data runs to the next marker: a 0xff in it is followed by a zero
+        // byte (stuffing) or a restart marker.
+        while (at + 1 < size) {
+            const void* ff = std::memchr(data + at, 0xff, size - at);
+            if (!ff) return scans;
+            at = std::size_t(static_cast<const std::uint8_t*>(ff) - data);
+            if (at + 1 >= size) return scans;
+            const std::uint8_t next = data[at + 1];
+            if (next == 0x00 || (next >= 0xd0 && next <= 0xd7)) at += 2;
+            else if (next == 0xff) ++at;
+            else break;
+        }
+    }
+    return scans;
 }
 
 // The largest of the scales 1/8, 1/4 and 1/2 that is not below 1/denominator and that the
@@ -196,6 +228,7 @@ bool SdlImageCodec::decodeJpeg(const std::uint8_t* data, std::size_t size, Image
     if (tjDecompressHeader3(tj.handle, data, (unsigned long)size, &width, &height, &subsampling, &colourspace) != 0)
         return false;
     if (width <= 0 || height <= 0 || (long long)width * height > kMaxPixels) return false;
+    if (jpegScans(data, size, kMaxScans) > kMaxScans) return false;
     // A reduced scale shrinks the inverse transform, the colour conversion and the memory, but
     // the decoder still reads every coefficient of the file, so damage anywhere in it is found
     // at every scale alike.
@@ -207,8 +240,10 @@ bool SdlImageCodec::decodeJpeg(const std::uint8_t* data, std::size_t size, Image
     image.height = scaledHeight;
     image.pixels.resize(std::size_t(scaledWidth) * scaledHeight * 4);
     // A truncated file decodes "with a warning" and a grey tail: that is a damaged picture too.
+    // Stopping at the first warning spares decoding the rest of a damaged file for nothing; the
+    // library's own scan limit stands behind the count above.
     if (tjDecompress2(tj.handle, data, (unsigned long)size, image.pixels.data(), scaledWidth, 0, scaledHeight,
-                      TJPF_RGBA, 0) != 0)
+                      TJPF_RGBA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0)
         return false;
     image.opaque = true;
     out = std::move(image);

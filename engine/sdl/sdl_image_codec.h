@@ -1,6 +1,7 @@
 #pragma once
 // PNG through SDL_image, JPEG through libjpeg-turbo. The format is told by the file's first
-// bytes, never by its name; anything damaged, truncated or oversized does not load.
+// bytes, never by its name; anything damaged, truncated, oversized or too costly to decode (too
+// many scans) does not load.
 
 #include "engine/platform.h"
 
@@ -12,6 +13,10 @@ public:
     static constexpr std::size_t kMaxFileBytes = 32u << 20;
     // Images with more pixels than this are refused before they are decoded.
     static constexpr long long kMaxPixels = 8192LL * 8192LL;
+    // JPEGs with more scans than this are refused before they are decoded: every scan of a
+    // progressive picture goes over all of its coefficients again (a large picture with
+    // thousands of scans takes many seconds and gigabytes), and encoders make ten or so.
+    static constexpr int kMaxScans = 64;
 
     bool load(const std::string& path, Image& out) override;
     bool load(const std::string& path, Image& out, int denominator, int& usedDenominator) override;

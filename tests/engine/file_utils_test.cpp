@@ -2,8 +2,14 @@
 // capped reads, removal, listing, and the trace of each write and removal.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,21 +59,41 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithASeparator) {
 }
 
 // A write cut short by a kill leaves its temporary file; opening the directory again clears those,
-// and only those.
+// and only those: hidden files of anyone else, even ones named like a temporary, stay.
 TEST_F(FileUtilsTest, OpeningTheDirectoryClearsWhatInterruptedWritesLeftAndNothingElse) {
     struct Case { const char* name; bool cleared; };
     const Case cases[] = {
-        {".5.jpg.Xy12Zq", true},     {".count.txt.Ab3dEf", true}, {".preferences.txt.000000", true},
-        {".not-the-games", false},   {".5.jpg.Xy12Z", false},     {".5.jpg.Xy-2Zq", false},
-        {"5.jpg.Xy12Zq", false},     {"5.jpg", false},            {"count.txt", false},
+        {".crayonbox-write-5.jpg.Xy12Zq", true},     {".crayonbox-write-count.txt.Ab3dEf", true},
+        {".crayonbox-write-preferences.txt.000000", true},
+        {".5.jpg.Xy12Zq", false},   {".count.txt.Ab3dEf", false}, {".bashrc.backup", false},
+        {".notes.txt.old123", false}, {".x.ABCDEF", false},       {".not-the-games", false},
+        {".crayonbox-write-5.jpg.Xy12Z", false},     {".crayonbox-write-5.jpg.Xy-2Zq", false},
+        {"crayonbox-write-5.jpg.Xy12Zq", false},     {"5.jpg", false},            {"count.txt", false},
     };
     const std::string other = dir.path() + "elsewhere";
     for (const Case& c : cases) put(dir.path() + c.name, "left");
-    std::filesystem::create_directory(dir.path() + ".dir.abcdef");  // a directory is never removed
+    std::filesystem::create_directory(dir.path() + ".crayonbox-write-dir.abcdef");  // a directory is never removed
     files.setWritablePath(other);
     files.setWritablePath(dir.path());
     for (const Case& c : cases) EXPECT_EQ(!std::filesystem::exists(dir.path() + c.name), c.cleared) << c.name;
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + ".dir.abcdef"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + ".crayonbox-write-dir.abcdef"));
+}
+
+// A temporary that a living game is still writing holds a lock: a second game opening the
+// directory leaves it be; once its writer is gone, the next opening clears it.
+TEST_F(FileUtilsTest, ATemporaryStillBeingWrittenIsLeftAlone) {
+    const std::string temp = dir.path() + ".crayonbox-write-1.jpg.AbCdEf";
+    put(temp, "half a picture");
+    const int writer = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    files.setWritablePath(dir.path() + "elsewhere");
+    files.setWritablePath(dir.path());
+    EXPECT_TRUE(std::filesystem::exists(temp));
+    ::close(writer);
+    files.setWritablePath(dir.path() + "elsewhere");
+    files.setWritablePath(dir.path());
+    EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
 TEST_F(FileUtilsTest, AWriteReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
@@ -138,6 +164,46 @@ TEST_F(FileUtilsTest, ReadsAreCappedAndMissingFilesReadAsNothing) {
     EXPECT_FALSE(files.readWritableFile("absent.txt").has_value());
     put(dir.path() + "empty.txt", "");
     EXPECT_EQ(files.readWritableFile("empty.txt"), std::optional<std::string>(""));
+}
+
+// What is not a regular file reads as nothing, and at once: a FIFO with no writer (opening it to
+// read would otherwise wait for one for ever), a socket, a device.
+TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndNothingElseBlocks) {
+    ASSERT_EQ(::mkfifo((dir.path() + "fifo.txt").c_str(), 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir.path() + "socket.txt";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.path() + "device.txt");
+    for (const char* name : {"fifo.txt", "socket.txt", "device.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(files.readWritableFile(name).has_value());
+        EXPECT_FALSE(files.writableFileExists(name));
+        std::vector<std::uint8_t> bytes;
+        EXPECT_FALSE(FileUtils::readRegularFile(dir.path() + name, 1 << 20, bytes));
+    }
+    ::close(sock);
+}
+
+// A new file takes its name only when the name is free: a file or a directory already there is
+// left as it was, and nothing of the attempt stays behind.
+TEST_F(FileUtilsTest, AnExclusiveWriteNeverReplacesAnything) {
+    put(dir.path() + "1.jpg", "the first picture");
+    std::filesystem::create_directory(dir.path() + "2.jpg");
+    const std::uint8_t bytes[] = {'n', 'e', 'w'};
+    const std::size_t before = entriesIn(dir.path());
+    EXPECT_EQ(files.createFileExclusively("1.jpg", bytes, sizeof bytes), FileUtils::Created::NameTaken);
+    EXPECT_EQ(files.createFileExclusively("2.jpg", bytes, sizeof bytes), FileUtils::Created::NameTaken);
+    EXPECT_EQ(slurp(dir.path() + "1.jpg"), "the first picture");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "2.jpg"));
+    EXPECT_EQ(entriesIn(dir.path()), before);
+    EXPECT_EQ(files.createFileExclusively("3.jpg", bytes, sizeof bytes), FileUtils::Created::Yes);
+    EXPECT_EQ(slurp(dir.path() + "3.jpg"), "new");
+    EXPECT_EQ(entriesIn(dir.path()), before + 1);
 }
 
 TEST_F(FileUtilsTest, RemovalAndListingAreTraced) {

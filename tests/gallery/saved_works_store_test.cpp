@@ -173,18 +173,50 @@ TEST(SavedWorksStore, EnsureCounterCreatesItAndLeavesAGoodOneAlone) {
     EXPECT_EQ(counterText(h), "9");
 }
 
-TEST(SavedWorksStore, TheLastNumberIsUsedOnceAndThenSavesStop) {
-    testsupport::Harness h;
-    writeFile(h.dataDir(), "count.txt", std::to_string(INT_MAX));
-    h.start(colourBlockScene());
-    EXPECT_EQ(store::savePicture(), INT_MAX);
-    h.frames(1);
-    const auto before = snapshot(h.dataDir(), {INT_MAX});
-    EXPECT_EQ(store::readCounter(), 0);
-    EXPECT_EQ(store::savePicture(), 0);
-    h.frames(1);
-    expectUntouched(h.dataDir(), before);
-    EXPECT_EQ(listedNumbers(), std::vector<int>{INT_MAX});
+// Once the counter can go no higher, saves take the lowest numbers nothing is named by, and
+// still never replace anything: not the picture at the last number, even one that does not
+// load, nor a directory.
+TEST(SavedWorksStore, WithNoNumberLeftAboveSavesTakeTheLowestFreeNumbers) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> counter;
+        std::vector<int> pictures;
+        bool emptyLastPicture;      // an empty file at the last number, put there by other means
+        int directoryAt;            // a directory named as this picture (0: none)
+        std::vector<int> expected;  // what three saves in a row take
+    };
+    const Case cases[] = {
+        {"the counter at the last number", std::to_string(INT_MAX), {}, false, 0, {INT_MAX, 1, 2}},
+        {"an empty file at the last number", std::nullopt, {}, true, 0, {1, 2, 3}},
+        {"an empty file at the last number and a low counter", "2", {1}, true, 0, {2, 3, 4}},
+        {"gaps below are filled from the lowest", std::to_string(INT_MAX), {2, 4, INT_MAX}, false, 0, {1, 3, 5}},
+        {"a directory in a gap is stepped over", std::to_string(INT_MAX), {2, INT_MAX}, false, 1, {3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::Harness h;
+        for (int n : c.pictures) writePicture(h.dataDir(), n);
+        if (c.emptyLastPicture) writeFile(h.dataDir(), store::pictureName(INT_MAX), "");
+        if (c.counter) writeFile(h.dataDir(), "count.txt", *c.counter);
+        if (c.directoryAt) std::filesystem::create_directory(h.dataDir() + store::pictureName(c.directoryAt));
+        std::vector<int> all = c.pictures;
+        if (c.emptyLastPicture) all.push_back(INT_MAX);
+        const auto before = snapshot(h.dataDir(), all);
+        h.start(colourBlockScene());
+        for (int expected : c.expected) {
+            EXPECT_EQ(store::savePicture(), expected);
+            h.frames(1);
+            EXPECT_FALSE(decode(h.dataDir(), store::pictureName(expected)).empty());
+            all.push_back(expected);
+        }
+        expectUntouched(h.dataDir(), before);
+        std::sort(all.begin(), all.end());
+        if (c.emptyLastPicture) all.pop_back();  // it does not load, and stays as it was
+        EXPECT_EQ(listedNumbers(), all);
+        if (c.directoryAt) {
+            EXPECT_TRUE(std::filesystem::is_directory(h.dataDir() + store::pictureName(c.directoryAt)));
+        }
+    }
 }
 
 TEST(SavedWorksStore, SavedPictureIsTheRunningSceneUpright) {

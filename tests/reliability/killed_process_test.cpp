@@ -145,16 +145,17 @@ TEST(KilledProcess, TheNextLaunchClearsAwayWhatAnInterruptedWriteLeft) {
     const StoreSnapshot before = StoreInspector::inspect(data);
 
     // What kills left: the temporaries of a picture and of the counter, named as the game names them.
-    ASSERT_TRUE(writeFile(data + "/.5.jpg.Xy12Zq", std::string(70000, '\xff')));
-    ASSERT_TRUE(writeFile(data + "/.count.txt.Ab3dEf", "9"));
-    ASSERT_TRUE(writeFile(data + "/.not-the-games", "someone else's"));
+    ASSERT_TRUE(writeFile(data + "/.crayonbox-write-5.jpg.Xy12Zq", std::string(70000, '\xff')));
+    ASSERT_TRUE(writeFile(data + "/.crayonbox-write-count.txt.Ab3dEf", "9"));
+    // Hidden files of the person whose folder it is, some named as if they were temporaries.
+    const std::vector<std::string> theirs = {".bashrc.backup", ".not-the-games", ".notes.txt.old123", ".x.ABCDEF"};
+    for (const std::string& name : theirs) ASSERT_TRUE(writeFile(data + "/" + name, "someone else's"));
     ASSERT_TRUE(writeFile(run.script, "tap 500 258\nframes 2\n"));
     outcome = GameProcess::run(run);
     ASSERT_TRUE(outcome.clean()) << outcome.describe();
 
     const StoreSnapshot after = StoreInspector::inspect(data);
-    EXPECT_EQ(after.hiddenFiles, std::vector<std::string>{".not-the-games"})
-        << "what an interrupted write left is still there (or more went)";
+    EXPECT_EQ(after.hiddenFiles, theirs) << "what an interrupted write left is still there (or more went)";
     EXPECT_EQ(after.hashes(), before.hashes());
 }
 

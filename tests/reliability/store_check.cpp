@@ -120,6 +120,10 @@ StoreSnapshot StoreInspector::inspect(const std::string& dir) {
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
         const std::string path = entry.path().string();
+        if (name == kLockFile) {
+            store.lockFilePresent = true;
+            continue;
+        }
         if (!name.empty() && name[0] == '.') {
             store.hiddenFiles.push_back(name);
             continue;

@@ -20,6 +20,9 @@ struct PictureFile {
     std::uint64_t hash = 0;      // of the bytes (FNV-1a), to see that it never changes
 };
 
+// The lock file the games share on a data directory (not a leftover).
+inline constexpr const char* kLockFile = ".crayonbox-lock";
+
 struct StoreSnapshot {
     std::map<long long, PictureFile> pictures;
     // "count.txt": present, and its value when it holds exactly a positive number as "%d" writes it.
@@ -32,8 +35,10 @@ struct StoreSnapshot {
     bool preferencesPresent = false;
     bool preferencesParse = false;
     std::map<std::string, long long> preferences;
-    // Hidden names: what an interrupted atomic write leaves behind.
+    // Hidden names: what an interrupted atomic write leaves behind (and what others put there).
     std::vector<std::string> hiddenFiles;
+    // The file every game on the folder locks around a save; it stays once made.
+    bool lockFilePresent = false;
 
     // Pictures that decode.
     int goodPictures() const;
