@@ -95,7 +95,9 @@ GameOutcome GameProcess::run(const GameRunOptions& options) {
     if (!options.dataDir.empty()) setup.args.insert(setup.args.end(), {"--data-dir", options.dataDir});
     if (!options.trace.empty()) setup.args.insert(setup.args.end(), {"--trace", options.trace});
     if (!options.size.empty()) setup.args.insert(setup.args.end(), {"--size", options.size});
+    if (!options.assetDir.empty()) setup.args.insert(setup.args.end(), {"--assets", options.assetDir});
     setup.env = environmentDefaults();
+    setup.env.insert(setup.env.end(), options.env.begin(), options.env.end());
     setup.stderrPath = options.errorsFile;
     if (setup.stderrPath.empty()) setup.stderrPath = (options.trace.empty() ? options.script : options.trace) + ".stderr";
     setup.workingDir = options.workDir;

@@ -4,6 +4,7 @@
 // standard error is kept, and sanitizer reports in it count as failures.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace reliability {
@@ -13,6 +14,8 @@ struct GameRunOptions {
     std::string dataDir;              // --data-dir (left out when empty)
     std::string trace;                // --trace (left out when empty)
     std::string size;                 // --size WxH, the physical screen (left out when empty)
+    std::string assetDir;             // --assets (left out when empty: the built assets are found)
+    std::vector<std::pair<std::string, std::string>> env;  // more environment for the child
     std::string workDir;              // the child's working directory (screenshots land there); empty: ours
     std::string errorsFile;           // where its standard error goes; empty: a file beside the trace
     double timeoutSeconds = 600;      // a run still going then is killed and reported as hanging

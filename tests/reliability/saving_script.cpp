@@ -30,4 +30,20 @@ std::string SavingScript::text(int rounds, int deletes) {
     return s;
 }
 
+std::string SavingScript::doodleSaves(int saves) {
+    std::string s = "# Saves from the doodle, one after another.\n";
+    s += "tap 500 258\nframes 2\n";   // play
+    s += "tap 212 288\nframes 40\n";  // doodle, after the highlight
+    for (int i = 0; i < saves; ++i) {
+        s += "drag " + std::to_string(150 + 40 * (i % 10)) + " 200 700 " + std::to_string(300 + 15 * (i % 10)) + " 3\n";
+        s += "tap 955 50\nframes 10\n";
+    }
+    s += "key back\nframes 2\n";
+    s += "tap 812 288\nframes 40\nkey back\nframes 2\n";  // the gallery, and back
+    s += "tap 512 288\nframes 40\ntap 212 288\nframes 2\n";  // colouring, the animal page
+    s += "tap 850 50\nframes 10\n";                           // a save there too
+    s += "key back\nframes 2\nkey back\nframes 2\n";
+    return s;
+}
+
 }  // namespace reliability

@@ -13,6 +13,9 @@ public:
     // `rounds` times: title, doodle (a background, strokes, two saves), a colouring page (a
     // picture coloured, two saves), the gallery (`deletes` pictures deleted), back to the title.
     static std::string text(int rounds, int deletes = 4);
+    // Title, doodle, then `saves` times a stroke and a save (ten frames apart), and back to the
+    // title; then the gallery and a colouring page are opened, so every reader of the store runs.
+    static std::string doodleSaves(int saves);
 };
 
 }  // namespace reliability
