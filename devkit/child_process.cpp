@@ -51,6 +51,7 @@ bool ChildProcess::start(const Setup& setup, std::string& error) {
         const auto eq = entry.find('=');
         if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
+    for (const auto& key : setup.unsetEnv) env.erase(key);
     for (const auto& [key, value] : setup.env) env[key] = value;
     std::vector<std::string> envText;
     for (const auto& [key, value] : env) envText.push_back(key + "=" + value);

@@ -17,6 +17,7 @@ public:
     struct Setup {
         std::vector<std::string> args;  // args[0] is the program (a path, or a name looked up in PATH)
         std::vector<std::pair<std::string, std::string>> env;  // set on top of this process's environment
+        std::vector<std::string> unsetEnv;  // names taken out of this process's environment (before env)
         std::string stdoutPath = "/dev/null";
         std::string stderrPath = "/dev/null";
         std::string workingDir;                    // empty: this process's

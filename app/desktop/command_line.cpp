@@ -27,23 +27,40 @@ CommandLine::Result badCommandLine(const std::string& what) {
     return result;
 }
 
-bool parseSide(std::string_view text, int& out) {
-    if (text.empty() || text.front() < '1' || text.front() > '9') return false;  // no sign, no leading zero
+using SizeReading = CommandLine::SizeReading;
+
+SizeReading parseSide(std::string_view text, int& out) {
+    if (text.empty() || text.front() < '1' || text.front() > '9') return SizeReading::NotASize;  // no sign, no leading zero
+    for (char c : text)
+        if (c < '0' || c > '9') return SizeReading::NotASize;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && out >= 1 && out <= 16384;
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && out > CommandLine::kLargestSide))
+        return SizeReading::TooLarge;
+    return ec == std::errc() && ptr == end ? SizeReading::Ok : SizeReading::NotASize;
+}
+
+// The message for an option's size that cannot be used.
+std::string badSize(const char* option, const std::string& text, SizeReading reading) {
+    const std::string largest = std::to_string(CommandLine::kLargestSide);
+    if (reading == SizeReading::TooLarge)
+        return std::string(option) + ": '" + text + "' is too large (each side at most " + largest + ")";
+    return std::string(option) + ": '" + text + "' is not a size like 1024x576";
 }
 
 }  // namespace
 
-bool CommandLine::parseSize(const std::string& text, PixelSize& out) {
+SizeReading CommandLine::parseSize(const std::string& text, PixelSize& out) {
     const auto x = text.find('x');
-    if (x == std::string::npos) return false;
+    if (x == std::string::npos) return SizeReading::NotASize;
     PixelSize size;
-    if (!parseSide(std::string_view(text).substr(0, x), size.width)) return false;
-    if (!parseSide(std::string_view(text).substr(x + 1), size.height)) return false;
+    const SizeReading width = parseSide(std::string_view(text).substr(0, x), size.width);
+    const SizeReading height = parseSide(std::string_view(text).substr(x + 1), size.height);
+    // A text that is no size at all says so, even when one of its sides is also too large.
+    if (width == SizeReading::NotASize || height == SizeReading::NotASize) return SizeReading::NotASize;
+    if (width == SizeReading::TooLarge || height == SizeReading::TooLarge) return SizeReading::TooLarge;
     out = size;
-    return true;
+    return SizeReading::Ok;
 }
 
 CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
@@ -51,7 +68,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     std::string sizeText, windowText;
 
     CLI::App app{"Crayonbox: a painting game for young children.\n\n"
-                 "Without --headless the game opens in a window (Escape is the back key).\n"
+                 "Without --headless the game opens in a window (Escape is the back key, F11 switches to full\n"
+                 "screen and back, any mouse button is the finger).\n"
                  "With --headless it plays a replay script on a simulated clock, with no window or sound.",
                  "crayonbox"};
     app.set_version_flag("--version", "crayonbox " CRAYONBOX_VERSION, "Print the version and exit");
@@ -62,9 +80,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     app.add_option("--assets", options.assetDir,
                    "Where the images and sounds are (default: beside the binary, or under the install prefix)")
         ->type_name("DIR");
-    auto* window = app.add_option("--window", windowText, "Window size in pixels (default 1024x576)")
+    auto* window = app.add_option("--window", windowText, "Window size in pixels (default 1024x576; made smaller, keeping its shape, to fit the screen)")
                        ->type_name("WxH");
-    auto* fullscreen = app.add_flag("--fullscreen", options.fullscreen, "Open full screen");
+    auto* fullscreen = app.add_flag("--fullscreen", options.fullscreen, "Open full screen (F11 switches back to the window)");
     app.add_flag("--mute", options.mute, "No sound");
     app.add_flag("--verbose", options.verbose, "Debug lines in the log");
     app.add_option("--trace", options.traceFile,
@@ -99,10 +117,14 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         if (script->count() > 0) return badCommandLine("--script needs --headless");
         if (size->count() > 0) return badCommandLine("--size is for a --headless run (use --window)");
     }
-    if (size->count() > 0 && !parseSize(sizeText, options.headlessSize))
-        return badCommandLine("--size: '" + sizeText + "' is not a size like 1024x576");
-    if (window->count() > 0 && !parseSize(windowText, options.windowSize))
-        return badCommandLine("--window: '" + windowText + "' is not a size like 1024x576");
+    if (size->count() > 0) {
+        const SizeReading reading = parseSize(sizeText, options.headlessSize);
+        if (reading != SizeReading::Ok) return badCommandLine(badSize("--size", sizeText, reading));
+    }
+    if (window->count() > 0) {
+        const SizeReading reading = parseSize(windowText, options.windowSize);
+        if (reading != SizeReading::Ok) return badCommandLine(badSize("--window", windowText, reading));
+    }
     if (app.count("--trace") > 0 && options.traceFile.empty()) return badCommandLine("--trace needs a file name");
     if (app.count("--data-dir") > 0 && options.dataDir.empty()) return badCommandLine("--data-dir needs a directory");
     if (app.count("--assets") > 0 && options.assetDir.empty()) return badCommandLine("--assets needs a directory");

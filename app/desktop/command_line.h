@@ -41,8 +41,12 @@ public:
     // Reads argv (argv[0] is the program). A bad command line gives exit status 2.
     static Result parse(int argc, const char* const* argv);
 
-    // Reads "WxH" (each side 1 to 16384); false when the text is not such a size.
-    static bool parseSize(const std::string& text, PixelSize& out);
+    // The largest side a size may have, in pixels.
+    static constexpr int kLargestSide = 16384;
+    enum class SizeReading { Ok, NotASize, TooLarge };
+    // Reads "WxH" (each side 1 to kLargestSide); `out` is left alone unless it is Ok. TooLarge
+    // when the text is a size but a side is beyond the largest.
+    static SizeReading parseSize(const std::string& text, PixelSize& out);
 };
 
 }  // namespace desktop

@@ -79,7 +79,9 @@ int runGame(const Options& options, const char* argv0) {
         window.fullscreen = options.fullscreen;
         window.resizable = true;
         window.audio = !options.mute;  // muted: no sound device is opened at all
-        platform = SdlPlatform::createWindow(window, error);
+        bool noDisplay = false;
+        platform = SdlPlatform::createWindow(window, error, &noDisplay);
+        if (noDisplay) return fail(error + "; to play without one, run with --headless --script FILE");
         if (!platform) return fail("cannot open the window: " + error);
     }
     if (!session.launch(std::move(platform), assetDir, dataDir, dataDirWarning, error)) return fail(error);

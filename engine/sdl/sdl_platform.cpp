@@ -6,7 +6,9 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "engine/sdl/sdl_font_renderer.h"
 #include "engine/sdl/sdl_graphics_device.h"
 #include "engine/sdl/sdl_image_codec.h"
+#include "engine/sdl/window_placement.h"
 
 namespace engine::sdl {
 
@@ -36,6 +39,47 @@ void keepPicturesOutOfTheHeap() {
 #endif
 }
 
+const char* environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// SDL's video drivers that open no window anyone can see.
+bool isInvisibleDriver(const char* name) {
+    return name && (SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0);
+}
+
+// Unless the user chose a video driver, try only those that can show a window: with nothing to
+// show it on, SDL would otherwise settle on its offscreen driver and the game would run unseen
+// for ever. Wayland is left out when no Wayland display is named: probing for one prints a
+// warning of its own and finds nothing.
+void chooseVisibleDrivers() {
+    if (environment("SDL_VIDEODRIVER") || SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+    const bool wayland = environment("WAYLAND_DISPLAY") || environment("WAYLAND_SOCKET");
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || isInvisibleDriver(name) || (!wayland && SDL_strcasecmp(name, "wayland") == 0)) continue;
+        drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    }
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// The display a window was meant for, named for the message when none can be used; `driver` is
+// the video driver SDL settled on (none when it found none).
+std::string missingDisplay(const char* driver) {
+    if (driver && isInvisibleDriver(driver))
+        return std::string("the video driver '") + driver + "' (SDL_VIDEODRIVER) shows no window";
+    const char* x11 = environment("DISPLAY");
+    const char* wayland = environment("WAYLAND_DISPLAY");
+    if (!x11 && !wayland) return "no display to show a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+    std::string named = x11 ? std::string("DISPLAY=") + x11 : "";
+    if (wayland) named += (named.empty() ? "" : " or ") + std::string("WAYLAND_DISPLAY=") + wayland;
+    return "cannot show a window on the display " + named;
+}
+
+ScreenRect toRect(const SDL_Rect& r) { return ScreenRect{r.x, r.y, r.w, r.h}; }
+
 }  // namespace
 
 struct SdlPlatform::Impl {
@@ -52,9 +96,12 @@ struct SdlPlatform::Impl {
     enum class Source { None, Mouse, Finger };
     Source touching = Source::None;
     SDL_FingerID finger = 0;
+    Uint8 mouseButton = 0;  // the button whose press began a mouse touch; its release ends it
     bool minimised = false;
     bool quitSent = false;
     std::deque<ShellInput> pending;
+    ScreenRect windowed;  // where the window goes back to when it leaves full screen
+    int minimumWidth = 0, minimumHeight = 0;  // what the window is never made smaller than
 
     ~Impl() {
         audio.reset();
@@ -96,6 +143,43 @@ struct SdlPlatform::Impl {
         push(ShellInput::Kind::TouchCancelled);
     }
 
+    void pushResized() {
+        ShellInput in{};
+        in.kind = ShellInput::Kind::Resized;
+        SDL_GetRendererOutputSize(renderer, &in.width, &in.height);
+        pending.push_back(in);
+    }
+
+    // The bounds of the display the window is on (the first display when that is not known).
+    SDL_Rect displayBounds() const {
+        int index = SDL_GetWindowDisplayIndex(window);
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0) SDL_GetWindowSize(window, &bounds.w, &bounds.h);
+        return bounds;
+    }
+
+    // Full screen covers the whole display even with no window manager to do it: the window is
+    // first moved and sized to the display itself, or it would stay where it was and show a
+    // cropped picture drawn for the display's size.
+    void setFullscreen(bool on) {
+        const bool now = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (on == now) return;
+        if (on) {
+            SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+            SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+            const SDL_Rect bounds = displayBounds();
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+            SDL_SetWindowSize(window, windowed.width, windowed.height);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        }
+        // The game's screen follows at once, whether or not the display reports the change.
+        pushResized();
+    }
+
     void translate(const SDL_Event& e);
 };
 
@@ -104,10 +188,12 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
     float x = 0, y = 0;
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-        // A finger also arrives as a made-up mouse click: the finger events carry it already.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        // Any button is the finger. A finger also arrives as a made-up mouse click: the finger
+        // events carry it already.
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;
         if (touching != Source::None) return;
         touching = Source::Mouse;
+        mouseButton = e.button.button;
         toPixels(float(e.button.x), float(e.button.y), x, y);
         push(Kind::TouchBegan, x, y);
         return;
@@ -117,7 +203,8 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
         push(Kind::TouchMoved, x, y);
         return;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        // Other buttons pressed and released during the touch change nothing.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != mouseButton) return;
         if (touching != Source::Mouse) return;
         touching = Source::None;
         toPixels(float(e.button.x), float(e.button.y), x, y);
@@ -141,6 +228,10 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
         }
         return;
     }
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && window)
+            setFullscreen((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0);
+        return;
     case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
             ShellInput in{};
@@ -191,10 +282,13 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
             push(Kind::Exposed);
             return;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            ShellInput in{};
-            in.kind = Kind::Resized;
-            SDL_GetRendererOutputSize(renderer, &in.width, &in.height);
-            pending.push_back(in);
+            // A window manager keeps to the minimum size by itself; without one, something else
+            // may still squeeze the window, and it grows back.
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0 && (w < minimumWidth || h < minimumHeight))
+                SDL_SetWindowSize(window, std::max(w, minimumWidth), std::max(h, minimumHeight));
+            pushResized();
             return;
         }
         default:
@@ -233,7 +327,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createHeadless(int width, int height, 
     return p;
 }
 
-std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& options, std::string& error) {
+std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& options, std::string& error,
+                                                       bool* noDisplay) {
+    if (noDisplay) *noDisplay = false;
     if (options.width <= 0 || options.height <= 0) {
         error = "bad window size " + std::to_string(options.width) + "x" + std::to_string(options.height);
         return nullptr;
@@ -245,18 +341,39 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& opti
     // and the other way round.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!options.allowInvisible) chooseVisibleDrivers();
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     Impl& impl = *p->impl_;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open the display: ") + SDL_GetError();
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (started) impl.subsystems = SDL_INIT_VIDEO;
+    if (!started || (!options.allowInvisible && isInvisibleDriver(SDL_GetCurrentVideoDriver()))) {
+        error = missingDisplay(started ? SDL_GetCurrentVideoDriver() : nullptr);
+        if (noDisplay) *noDisplay = true;
         return nullptr;
     }
-    impl.subsystems = SDL_INIT_VIDEO;
+
+    // The window asked for, made to fit the usable part of the first display (without the panels).
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        if (SDL_GetDisplayBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    const bool known = usable.w > 0 && usable.h > 0;
+    impl.windowed = known ? WindowPlacement::place(options.width, options.height, toRect(usable))
+                          : ScreenRect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), options.width,
+                                       options.height};
+    if (known && (impl.windowed.width != options.width || impl.windowed.height != options.height))
+        Log::write(LogLevel::Info, "sdl", "the window opens at %dx%d to suit the screen's %dx%d (asked for %dx%d)",
+                   impl.windowed.width, impl.windowed.height, usable.w, usable.h, options.width, options.height);
+
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags);
+    ScreenRect opening = impl.windowed;
+    if (options.fullscreen) {
+        // Full screen from the start: opened over the whole display (see Impl::setFullscreen).
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) opening = toRect(bounds);
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    impl.window = SDL_CreateWindow(options.title.c_str(), opening.x, opening.y, opening.width, opening.height, flags);
     if (!impl.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -270,6 +387,23 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& opti
             Log::write(LogLevel::Warning, "sdl", "no window icon: %s", IMG_GetError());
         }
     }
+    if (known) {
+        // A window manager's frame, once known, must fit on the screen as well.
+        FrameBorders borders;
+        if (!options.fullscreen &&
+            SDL_GetWindowBordersSize(impl.window, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0 &&
+            (borders.top || borders.left || borders.bottom || borders.right)) {
+            const ScreenRect framed = WindowPlacement::place(options.width, options.height, toRect(usable), borders);
+            if (!(framed == impl.windowed)) {
+                impl.windowed = framed;
+                SDL_SetWindowSize(impl.window, framed.width, framed.height);
+                SDL_SetWindowPosition(impl.window, framed.x, framed.y);
+            }
+        }
+        WindowPlacement::minimumSize(toRect(usable), borders, impl.minimumWidth, impl.minimumHeight);
+        SDL_SetWindowMinimumSize(impl.window, impl.minimumWidth, impl.minimumHeight);
+    }
+
     Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (options.accelerated) {
         impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | vsync);

@@ -20,6 +20,9 @@ struct WindowOptions {
     bool accelerated = false;  // the software renderer unless asked
     bool vsync = true;
     bool audio = true;         // open a sound device (the game plays on silently without one)
+    // SDL's offscreen and dummy video drivers make windows nobody can see: refused unless asked
+    // for (the input tests, which need no display).
+    bool allowInvisible = false;
 };
 
 // What the window did since the last poll, in engine terms.
@@ -37,8 +40,11 @@ public:
     // With audio false (or no device), sound requests are quietly ignored.
     // Null (with the reason in the log) when the size is unusable.
     static std::unique_ptr<SdlPlatform> createHeadless(int width, int height, bool audio);
-    // A real window; null with a message on failure.
-    static std::unique_ptr<SdlPlatform> createWindow(const WindowOptions& options, std::string& error);
+    // A real window on the display, fitted into its usable area (see WindowPlacement); or, full
+    // screen, covering the whole display. Null with a one-line message on failure; `noDisplay`,
+    // when given, tells whether the reason was that there is no display to show a window on.
+    static std::unique_ptr<SdlPlatform> createWindow(const WindowOptions& options, std::string& error,
+                                                     bool* noDisplay = nullptr);
     ~SdlPlatform();
 
     // The backends, to install with engine::installPlatform.
@@ -56,7 +62,8 @@ public:
         std::uint64_t framesPresented = 0;  // a frame that changes nothing is not presented
     };
     DrawCounts drawCounts() const;
-    // Drains window events (window platforms only); false when there are none.
+    // Drains window events (window platforms only); false when there are none. F11 switches
+    // between the window and full screen here, unseen by the game.
     bool pollInput(ShellInput& out);
     // Seconds from a monotonic clock (the window shell's real time).
     static double now();

@@ -1,10 +1,13 @@
 // The game binary given bad input: a bad command line or script line stops it before anything
 // happens (status 2), a missing asset is named once and the game plays on, and a missing asset
-// directory or an unwritable output is a clear failure (status 1).
+// directory, an unwritable output or a window with no display to show it on is a clear failure
+// (status 1).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "devkit/run_result.h"
 #include "tests/e2e/game_binary.h"
@@ -23,19 +26,27 @@ const char* const kBackTwice = "frames 2\nkey back\nkey back\n";
 TEST(BadInput, ABadCommandLineExitsTwoWithTheUsage) {
     TempDir dir;
     const std::string script = dir.write("s.txt", kBackTwice);
-    const std::vector<std::vector<std::string>> cases = {
-        {"--fly"},
-        {"--window", "huge"},
-        {"--headless"},
-        {"--headless", "--script", dir.file("missing.txt")},
-        {"--headless", "--script", script, "--size", "0x10"},
-        {"--headless", "--script", script, "--fullscreen"},
-        {"--script", script},
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;  // part of the message naming what was wrong
     };
-    for (auto args : cases) {
+    const std::vector<Case> cases = {
+        {{"--fly"}, "--fly"},
+        {{"--window", "huge"}, "'huge' is not a size"},
+        {{"--window", "100000x100000"}, "'100000x100000' is too large"},
+        {{"--headless"}, "--script"},
+        {{"--headless", "--script", dir.file("missing.txt")}, "missing.txt"},
+        {{"--headless", "--script", script, "--size", "0x10"}, "'0x10' is not a size"},
+        {{"--headless", "--script", script, "--size", "20000x10"}, "'20000x10' is too large"},
+        {{"--headless", "--script", script, "--fullscreen"}, "--fullscreen"},
+        {{"--script", script}, "--headless"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--data-dir", dir.file("data"), "--trace", dir.file("trace.jsonl")});
         const auto run = e2e::runGame(args);
         EXPECT_EQ(run.status, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "") << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage: crayonbox"), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
         // Nothing was started: no trace, no data directory.
@@ -154,6 +165,40 @@ TEST(BadInput, OutputThatCannotBeWrittenExitsOne) {
                         "--data-dir", dir.file("data")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(dir.file("none/t.jsonl")), std::string::npos) << run.err;
+}
+
+TEST(BadInput, AWindowWithNoDisplayToShowItOnExitsOneSuggestingHeadless) {
+    // A display number nobody serves, to name in DISPLAY.
+    int unused = 4000;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+    const std::string deadDisplay = ":" + std::to_string(unused);
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string named;  // what the message blames
+    };
+    const std::vector<Case> cases = {
+        {{}, "DISPLAY and WAYLAND_DISPLAY are not set"},
+        {{{"DISPLAY", deadDisplay}}, "DISPLAY=" + deadDisplay},
+        // SDL's windows that nobody sees, even when asked for by name.
+        {{{"SDL_VIDEODRIVER", "offscreen"}}, "'offscreen'"},
+        {{{"SDL_VIDEODRIVER", "dummy"}}, "'dummy'"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        devkit::ChildProcess::Setup setup;
+        setup.args = {e2e::gameBinary(), "--mute", "--data-dir", dir.file("data")};
+        setup.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER"};
+        setup.env = c.env;
+        // Left to run unseen, the game would never end: the run is stopped after this long.
+        const auto run = devkit::runToEnd(setup, 30);
+        EXPECT_EQ(run.status, 1) << c.named << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+        // One line, and nothing else printed before it (no warning from probing for a display).
+        EXPECT_EQ(run.err.rfind("crayonbox: ", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
 }
 
 }  // namespace

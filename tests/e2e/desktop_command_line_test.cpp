@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/desktop/command_line.h"
@@ -96,7 +97,11 @@ TEST(DesktopCommandLine, BadCommandLinesExitTwoWithTheUsage) {
         {{"--window", "800x600x2"}, "'800x600x2'"},
         {{"--window", "-800x600"}, "--window"},
         {{"--window", "800x"}, "'800x'"},
-        {{"--window", "99999x600"}, "'99999x600'"},
+        {{"--window", "99999x600"}, "'99999x600' is too large"},
+        {{"--window", "100000x100000"}, "'100000x100000' is too large"},
+        {{"--window", "800x99999999999999999999"}, "is too large"},
+        {{"--window", "99999x"}, "'99999x' is not a size"},
+        {{"--headless", "--script", script, "--size", "640x16385"}, "'640x16385' is too large"},
         {{"--headless"}, "--script"},
         {{"--script", script}, "--headless"},
         {{"--size", "640x480"}, "--size"},
@@ -120,16 +125,26 @@ TEST(DesktopCommandLine, BadCommandLinesExitTwoWithTheUsage) {
 }
 
 TEST(DesktopCommandLine, SizesAreWidthByHeight) {
+    using Reading = CommandLine::SizeReading;
     PixelSize size;
-    ASSERT_TRUE(CommandLine::parseSize("1x1", size));
+    ASSERT_EQ(CommandLine::parseSize("1x1", size), Reading::Ok);
     EXPECT_EQ(size, (PixelSize{1, 1}));
-    ASSERT_TRUE(CommandLine::parseSize("2560x1440", size));
+    ASSERT_EQ(CommandLine::parseSize("2560x1440", size), Reading::Ok);
     EXPECT_EQ(size, (PixelSize{2560, 1440}));
-    for (const char* bad : {"", "x", "1024", "1024x", "x576", "1024X576", "1024 x576", "1024x576 ", "+5x5", "5x-5",
-                            "0x0", "1.5x2", "16385x10"}) {
+    ASSERT_EQ(CommandLine::parseSize("16384x16384", size), Reading::Ok);
+    EXPECT_EQ(size, (PixelSize{16384, 16384}));
+    const std::vector<std::pair<const char*, Reading>> bad = {
+        {"", Reading::NotASize},          {"x", Reading::NotASize},         {"1024", Reading::NotASize},
+        {"1024x", Reading::NotASize},     {"x576", Reading::NotASize},      {"1024X576", Reading::NotASize},
+        {"1024 x576", Reading::NotASize}, {"1024x576 ", Reading::NotASize}, {"+5x5", Reading::NotASize},
+        {"5x-5", Reading::NotASize},      {"0x0", Reading::NotASize},       {"1.5x2", Reading::NotASize},
+        {"16385x10", Reading::TooLarge},  {"10x16385", Reading::TooLarge},  {"99999999999999999999x1", Reading::TooLarge},
+        {"16385x1.5", Reading::NotASize}, {"16385x", Reading::NotASize},
+    };
+    for (const auto& [text, reading] : bad) {
         PixelSize untouched{7, 7};
-        EXPECT_FALSE(CommandLine::parseSize(bad, untouched)) << "'" << bad << "'";
-        EXPECT_EQ(untouched, (PixelSize{7, 7})) << "'" << bad << "'";
+        EXPECT_EQ(CommandLine::parseSize(text, untouched), reading) << "'" << text << "'";
+        EXPECT_EQ(untouched, (PixelSize{7, 7})) << "'" << text << "'";
     }
 }
 

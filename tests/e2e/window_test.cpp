@@ -1,11 +1,15 @@
-// The game in a real window on a virtual X display: a mouse click is a touch at the right design
-// point whatever the window's size, Escape is the back key, and closing the window ends the
-// process with status 0; the window shows the game's icon. Skipped when Xvfb or xdotool is not installed.
+// The game in a real window on a virtual X display (1280x800, no window manager): a click of any
+// mouse button is a touch at the right design point whatever the window's size, Escape is the back
+// key, closing the window ends the process with status 0, the window shows the game's icon, a
+// window always fits the screen and never gets too small, and full screen (from the start or by
+// F11) covers the whole display.
+// Skipped when Xvfb or xdotool is not installed.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
 #include "devkit/child_process.h"
@@ -37,7 +41,11 @@ protected:
     }
 
     // Starts the game in a window of w x h pixels with a trace, and waits until the title is up.
+    // Each start begins afresh: no trace or saved settings from an earlier one.
     void startGame(int w, int h, std::vector<std::string> extra = {}) {
+        game_.stop();
+        std::filesystem::remove(dir_.file("trace.jsonl"));
+        std::filesystem::remove_all(dir_.file("data"));
         ChildProcess::Setup setup;
         setup.args = {e2e::gameBinary(), "--window", std::to_string(w) + "x" + std::to_string(h), "--trace",
                       dir_.file("trace.jsonl"), "--data-dir", dir_.file("data")};
@@ -63,10 +71,34 @@ protected:
         return run.out;
     }
 
-    // Clicks at a design point, mapped onto a window of w x h pixels.
-    void clickAt(float x, float y, int w, int h) {
+    // Clicks at a design point, mapped onto a window of w x h pixels, with a mouse button.
+    void clickAt(float x, float y, int w, int h, int button = 1) {
         const long px = std::lround(x * w / 1024.0), py = std::lround((576 - y) * h / 576.0);
-        xdotool({"mousemove", "--window", window_, std::to_string(px), std::to_string(py), "click", "1"});
+        xdotool({"mousemove", "--window", window_, std::to_string(px), std::to_string(py), "click",
+                 std::to_string(button)});
+    }
+
+    // The window's place and size on the screen, as "X,Y WxH".
+    std::string geometry() {
+        const std::string text = xdotool({"getwindowgeometry", window_});
+        auto field = [&](const std::string& label) {
+            const auto at = text.find(label);
+            if (at == std::string::npos) return std::string("?");
+            const auto from = at + label.size();
+            return text.substr(from, text.find_first_of(" \n", from) - from);
+        };
+        return field("Position: ") + " " + field("Geometry: ");
+    }
+
+    // Waits until the window is at `expected` ("X,Y WxH"); the last geometry seen.
+    std::string waitForGeometry(const std::string& expected) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+        std::string seen = geometry();
+        while (seen != expected && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            seen = geometry();
+        }
+        return seen;
     }
 
     // Waits until the trace holds an event matching `pattern` after index `from`.
@@ -102,10 +134,11 @@ TEST_F(WindowRun, AClickIsATouchAndClosingTheWindowEndsWithStatusZero) {
     EXPECT_GT(trace_.events()[paused]["frame"].get<int>(), 0);
     EXPECT_GT(trace_.events()[paused]["t"].get<double>(), 0.0);
 
-    // Resized to another shape, the design space stretches onto the new size.
+    // Resized to another shape, the design space stretches onto the new size; the right button
+    // is the finger as well.
     xdotool({"windowsize", "--sync", window_, "960", "300"});
     ASSERT_TRUE(waitFor({{"ev", "log"}, {"text", "screen 960x300"}})) << trace_.text();
-    clickAt(70, 510, 960, 300);
+    clickAt(70, 510, 960, 300, 3);
     ASSERT_TRUE(waitFor({{"ev", "music"}, {"op", "resume"}}, paused)) << trace_.text();
     // The play button lies where only the right mapping finds it: at the old size, or unmapped,
     // the same pixel is a point beside it.
@@ -145,6 +178,65 @@ TEST_F(WindowRun, EscapeTwiceEndsTheGame) {
     const auto status = game_.wait(kPatience);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0);
+}
+
+TEST_F(WindowRun, AWindowFitsTheScreenKeepingItsShapeAndNeverGetsTooSmall) {
+    struct Case {
+        int width, height;
+        std::string expected;  // on the 1280x800 screen
+    };
+    const Case cases[] = {
+        {1920, 1080, "0,40 1280x720"},   // wider than the screen: 16:9 kept
+        {600, 1000, "400,0 480x800"},    // taller than the screen: the portrait shape kept
+        {100, 50, "460,310 360x180"},    // grown to the smallest usable size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        startGame(c.width, c.height, {"--mute", "--verbose"});
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(waitForGeometry(c.expected), c.expected);
+        // The game draws for the window it got: the speaker is where that size puts it.
+        const int w = std::stoi(c.expected.substr(c.expected.find(' ') + 1));
+        const int h = std::stoi(c.expected.substr(c.expected.find('x') + 1));
+        clickAt(70, 510, w, h);
+        EXPECT_TRUE(waitFor({{"ev", "music"}, {"op", "pause"}})) << trace_.text();
+    }
+
+    // Squeezed smaller than the minimum, the window grows back to it, and so does the game's screen.
+    startGame(800, 450, {"--mute", "--verbose"});
+    ASSERT_FALSE(HasFatalFailure());
+    xdotool({"windowsize", window_, "60", "40"});
+    EXPECT_EQ(waitForGeometry("240,175 320x180"), "240,175 320x180");
+    EXPECT_TRUE(waitFor({{"ev", "log"}, {"text", "screen 320x180"}})) << trace_.text();
+    trace_.load(dir_.file("trace.jsonl"));
+    EXPECT_EQ(trace_.countLogLines("screen 60x40"), 0) << trace_.text();
+}
+
+TEST_F(WindowRun, FullScreenCoversTheDisplayAndF11SwitchesBetweenItAndTheWindow) {
+    startGame(800, 450, {"--mute", "--verbose", "--fullscreen"});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(waitForGeometry("0,0 1280x800"), "0,0 1280x800");
+    // A click on the screen itself, where the speaker is on the whole display.
+    auto clickOnScreen = [&](float x, float y) {
+        xdotool({"mousemove", "--sync", std::to_string(std::lround(x * 1280 / 1024.0)),
+                 std::to_string(std::lround((576 - y) * 800 / 576.0)), "click", "1"});
+    };
+    clickOnScreen(70, 510);
+    ASSERT_TRUE(waitFor({{"ev", "music"}, {"op", "pause"}})) << trace_.text();
+
+    // F11: back to the window asked for, centred; then full screen again.
+    xdotool({"key", "--window", window_, "F11"});
+    EXPECT_EQ(waitForGeometry("240,175 800x450"), "240,175 800x450");
+    ASSERT_TRUE(waitFor({{"ev", "log"}, {"text", "screen 800x450"}})) << trace_.text();
+    clickAt(70, 510, 800, 450);
+    const int paused = trace_.indexOf({{"ev", "music"}, {"op", "pause"}});
+    ASSERT_TRUE(waitFor({{"ev", "music"}, {"op", "resume"}}, paused)) << trace_.text();
+    xdotool({"key", "--window", window_, "F11"});
+    EXPECT_EQ(waitForGeometry("0,0 1280x800"), "0,0 1280x800");
+    const int resumed = trace_.indexOf({{"ev", "music"}, {"op", "resume"}});
+    ASSERT_TRUE(waitFor({{"ev", "log"}, {"text", "screen 1280x800"}}, resumed)) << trace_.text();
+    clickOnScreen(70, 510);
+    EXPECT_TRUE(waitFor({{"ev", "music"}, {"op", "pause"}}, resumed)) << trace_.text();
 }
 
 }  // namespace

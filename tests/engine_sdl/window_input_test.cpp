@@ -23,6 +23,7 @@ protected:
         options.width = 320;
         options.height = 180;
         options.audio = false;
+        options.allowInvisible = true;
         std::string error;
         platform_ = engine::sdl::SdlPlatform::createWindow(options, error).release();
         ASSERT_NE(platform_, nullptr) << error;
@@ -125,9 +126,15 @@ TEST_F(WindowInputTest, SdlEventsBecomeTheSingleTouchKeysAndAppEvents) {
          {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), mouseMotion(15, 25), mouseButton(SDL_MOUSEBUTTONUP, 30, 40)},
          "TouchBegan(10,20) TouchMoved(15,25) TouchEnded(30,40) "},
         {"mouse moving with no button held", {mouseMotion(5, 5)}, ""},
-        {"right button",
-         {mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT), mouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_BUTTON_RIGHT)},
-         ""},
+        {"any button is the finger",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT), mouseMotion(2, 3),
+          mouseButton(SDL_MOUSEBUTTONUP, 4, 5, SDL_BUTTON_RIGHT), mouseButton(SDL_MOUSEBUTTONDOWN, 6, 6, SDL_BUTTON_MIDDLE),
+          mouseButton(SDL_MOUSEBUTTONUP, 7, 7, SDL_BUTTON_MIDDLE)},
+         "TouchBegan(1,1) TouchMoved(2,3) TouchEnded(4,5) TouchBegan(6,6) TouchEnded(7,7) "},
+        {"the button that began the touch ends it",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1), mouseButton(SDL_MOUSEBUTTONDOWN, 2, 2, SDL_BUTTON_RIGHT),
+          mouseButton(SDL_MOUSEBUTTONUP, 3, 3, SDL_BUTTON_RIGHT), mouseMotion(4, 4), mouseButton(SDL_MOUSEBUTTONUP, 5, 5)},
+         "TouchBegan(1,1) TouchMoved(4,4) TouchEnded(5,5) "},
         {"mouse made up from a finger",
          {mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
           mouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
@@ -192,6 +199,39 @@ TEST_F(WindowInputTest, ScreenFollowsTheWindowSize) {
     graphics->present();
     SDL_SetWindowSize(window, 320, 180);
     drain();
+}
+
+TEST_F(WindowInputTest, F11SwitchesToFullScreenAndBackUnseenByTheGame) {
+    SDL_Window* window = SDL_GetWindowFromID(window_);
+    ASSERT_NE(window, nullptr);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    auto pressF11 = [] {
+        SDL_Event down = keyUp(SDLK_F11, SDL_KEYDOWN), up = keyUp(SDLK_F11);
+        SDL_PushEvent(&down);
+        SDL_PushEvent(&up);
+        return drain();
+    };
+    // Full screen: the screen is the display's size, and the game hears no key.
+    std::vector<ShellInput> inputs = pressF11();
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    ASSERT_FALSE(inputs.empty());
+    for (const ShellInput& in : inputs) EXPECT_EQ(in.kind, Kind::Resized) << describe(inputs);
+    EXPECT_EQ(inputs.back().width, display.w);
+    EXPECT_EQ(inputs.back().height, display.h);
+    // A held key repeating does not switch back and forth.
+    SDL_Event repeat = keyUp(SDLK_F11, SDL_KEYDOWN);
+    repeat.key.repeat = 1;
+    SDL_PushEvent(&repeat);
+    drain();
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    // And back to the window it was.
+    inputs = pressF11();
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    ASSERT_FALSE(inputs.empty());
+    EXPECT_EQ(inputs.back().kind, Kind::Resized);
+    EXPECT_EQ(inputs.back().width, 320);
+    EXPECT_EQ(inputs.back().height, 180);
 }
 
 }  // namespace
