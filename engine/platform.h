@@ -72,6 +72,9 @@ public:
     // offers (PNG: only in full); `usedDenominator` tells which. Fewer pixels cost less, but the
     // whole file is still read and checked: exactly the files that load() refuses are refused.
     virtual bool load(const std::string& path, Image& out, int denominator, int& usedDenominator) = 0;
+    // Whether the file may load, from a look at its first bytes: false only for one that load()
+    // surely refuses (missing, not an image of a format it reads); a true may still fail to decode.
+    virtual bool mayLoad(const std::string& path) { return !path.empty(); }
     // Encodes RGB of the image as a JPEG (alpha dropped); false on failure.
     virtual bool encodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out) = 0;
     // Encodes as PNG (screenshots); false on failure.

@@ -341,6 +341,26 @@ std::vector<bool> TextureCache::imagesLoad(const std::vector<std::string>& files
     return loads;
 }
 
+std::vector<bool> TextureCache::imagesMayLoad(const std::vector<std::string>& files) {
+    std::vector<bool> may(files.size(), false);
+    ImageCodec* codec = platform().images;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string path = FileUtils::instance().fullPathForFilename(files[i]);
+        auto known = loads_.find(path);
+        if (known != loads_.end() && known->second == stampOf(path)) may[i] = true;
+        else may[i] = codec && codec->mayLoad(path);
+    }
+    return may;
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.texture.get() != texture) continue;
+        textures_.erase(it);
+        return;
+    }
+}
+
 void TextureCache::noteOwnChange(const std::string& file) {
     const std::string path = FileUtils::instance().fullPathForFilename(file);
     const FileStamp stamp = stampOf(path);

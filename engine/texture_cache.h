@@ -44,6 +44,12 @@ public:
     bool imageLoads(const std::string& file);
     // imageLoads for several files; the ones not remembered are checked side by side.
     std::vector<bool> imagesLoad(const std::vector<std::string>& files);
+    // Whether each file may load, without decoding any: true for one remembered as loading, and
+    // for one whose first bytes are those of an image the codec reads (its decoding may still
+    // fail); false for one that cannot load. For listing many pictures of which few are shown.
+    std::vector<bool> imagesMayLoad(const std::vector<std::string>& files);
+    // Forgets the texture (a picture scrolled far away): it goes when its last holder lets go.
+    void removeTexture(Texture* texture);
     // Tells the cache that this program has just written or removed an image file. One it
     // encoded with the engine's codec and wrote with a checked write is remembered as loading,
     // as it is now, without decoding it again: nothing else writes those files, so the wait

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/kit/scene_kit.h"
+#include "engine/texture_cache.h"
 #include "gallery/cbaocunci.h"
 #include "gallery/saved_works_store.h"
 #include "menu/cselect.h"
@@ -18,6 +19,13 @@ constexpr float kRightBound = 974;
 constexpr double kTapSlack = 29;
 constexpr float kPictureScaleX = 0.2f;
 constexpr float kPictureScaleY = 0.34f;
+constexpr float kScreenWidth = 1024;
+// A frame that comes within this many points of the screen has its picture, decoded then; one
+// that goes farther than kFarReach gives it back. Between the two a frame keeps what it has, so
+// that dragging to and fro does not decode the same pictures again and again. A row of ten
+// starts with every picture decoded.
+constexpr float kNearReach = 1.5f * kScreenWidth;
+constexpr float kFarReach = 2.5f * kScreenWidth;
 }  // namespace
 
 engine::Scene* Cbaocun::createScene() { return kit::createScene<Cbaocun>("Cbaocun"); }
@@ -30,6 +38,7 @@ bool Cbaocun::init() {
     kit::listen(this, false);  // a cancelled touch is not handled
     addbg();
     addclipnode();
+    empty_ = thumbnails_.empty();
     if (empty_) kit::addSprite(this, "baocuntishi.png", {512, 288}, 100);
     return true;
 }
@@ -40,19 +49,71 @@ void Cbaocun::addbg() {
 }
 
 void Cbaocun::addclipnode() {
-    // A thumbnail is never shown larger than its picture scale, so it needs no more pixels than that.
-    for (const auto& [number, picture] :
-         store::listPictures(store::kThumbnailCrop, std::max(kPictureScaleX, kPictureScaleY))) {
-        empty_ = false;
+    // Every picture that may load gets its frame; only those on or near the screen are decoded,
+    // so a store of any size costs about what the screen shows.
+    for (int number : store::listPictureNumbers()) {
         engine::Sprite* frame = engine::Sprite::create("jietubg.png");
         addChild(frame, 10, number);
         thumbnails_.push_back(frame);
         placeHome(thumbnails_.size() - 1);
-        const engine::Size size = frame->getContentSize();
-        picture->setScaleX(kPictureScaleX);
-        picture->setScaleY(kPictureScaleY);
-        picture->setPosition(size.width / 2, size.height / 2);
-        frame->addChild(picture);
+    }
+    showNearPictures();
+}
+
+void Cbaocun::showNearPictures() {
+    const float halfWidth = frameWidth() / 2;
+    // How far the frame's box lies from the screen (0 when on it).
+    auto reach = [&](const engine::Sprite* frame) {
+        const float x = frame->getPositionX();
+        return std::max({0.0f, x - halfWidth - kScreenWidth, -(x + halfWidth)});
+    };
+    for (;;) {
+        std::vector<std::size_t> wanted;
+        std::vector<int> numbers;
+        for (std::size_t i = 0; i < thumbnails_.size(); ++i) {
+            engine::Sprite* frame = thumbnails_[i].get();
+            const float away = reach(frame);
+            const bool hasPicture = !frame->getChildren().empty();
+            // Frames far off the screen are not drawn at all.
+            frame->setVisible(away <= kNearReach);
+            if (away <= kNearReach && !hasPicture) {
+                wanted.push_back(i);
+                numbers.push_back(frame->getTag());
+            } else if (away > kFarReach && hasPicture) {
+                // Its pixels go as soon as the picture does; it is decoded again if it comes back.
+                auto* picture = static_cast<engine::Sprite*>(frame->getChildren().front());
+                if (picture->getSpriteFrame())
+                    engine::TextureCache::instance().removeTexture(picture->getSpriteFrame()->texture());
+                frame->removeAllChildren();
+            }
+        }
+        if (wanted.empty()) return;
+        // A thumbnail is never shown larger than its picture scale, so it needs no more pixels than that.
+        const std::vector<engine::Sprite*> pictures =
+            store::loadPictures(numbers, store::kThumbnailCrop, std::max(kPictureScaleX, kPictureScaleY));
+        bool closedUp = false;
+        // From the end, so that closing the row up over a picture that does not load leaves
+        // the places of those still to do where they are.
+        for (std::size_t j = wanted.size(); j-- > 0;) {
+            engine::Sprite* frame = thumbnails_[wanted[j]].get();
+            if (engine::Sprite* picture = pictures[j]) {
+                const engine::Size size = frame->getContentSize();
+                picture->setScaleX(kPictureScaleX);
+                picture->setScaleY(kPictureScaleY);
+                picture->setPosition(size.width / 2, size.height / 2);
+                frame->addChild(picture);
+                continue;
+            }
+            // It does not load after all: the row closes up over it.
+            const float step = 2 * halfWidth + kGap;
+            for (std::size_t i = wanted[j] + 1; i < thumbnails_.size(); ++i)
+                thumbnails_[i]->setPosition(thumbnails_[i]->getPositionX() - step, kRowY);
+            removeChild(frame);
+            thumbnails_.erase(thumbnails_.begin() + std::ptrdiff_t(wanted[j]));
+            closedUp = true;
+        }
+        // Frames that moved up may now be near; otherwise all is done.
+        if (!closedUp) return;
     }
 }
 
@@ -89,6 +150,7 @@ void Cbaocun::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!leftHolds || !rightHolds) return;
     const float dx = at.x - touch->getPreviousLocation().x;
     for (const auto& frame : thumbnails_) frame->setPosition(frame->getPositionX() + dx, kRowY);
+    showNearPictures();
 }
 
 void Cbaocun::onTouchEnded(engine::Touch* touch, engine::Event*) {
@@ -111,6 +173,7 @@ void Cbaocun::onTouchEnded(engine::Touch* touch, engine::Event*) {
                 kRightBound - kGap * fromEnd - (2 * fromEnd + 1) * w / 2, kRowY);
         }
     }
+    if (tapped.empty()) showNearPictures();  // a tap leaves for the viewer
     for (int number : tapped) {
         kit::playClick();
         engine::Scene* viewer = kit::createScene<Cbaocunci>("Cbaocunci", 1);

@@ -32,6 +32,9 @@ private:
     // Puts the frame at list index i (from 0) at its place in the home row.
     void placeHome(std::size_t i);
     float frameWidth() const;
+    // Gives the frames on or near the screen their pictures and takes them from frames far
+    // away. A picture that turns out not to load takes its frame out of the row, which closes up.
+    void showNearPictures();
 
     // The frames in ascending picture number; held for as long as the layer lives.
     std::vector<engine::RefPtr<engine::Sprite>> thumbnails_;

@@ -251,22 +251,53 @@ int savePicture() {
     return 0;
 }
 
-std::vector<std::pair<int, engine::Sprite*>> listPictures(const Crop& crop, float shownScale) {
-    // Every picture is decoded afresh, and what earlier scenes decoded does not stay beside it.
+namespace {
+
+// The numbers of the picture files present, with the counter settled above them, after the
+// engine's image caches are emptied: what earlier scenes decoded does not stay beside what the
+// listing decodes.
+std::vector<int> presentForListing() {
     engine::TextureCache::instance().removeAllTextures();
     engine::SpriteFrameCache::instance().removeAllSpriteFrames();
     const std::vector<int> present = pictureNumbersPresent();
     settleCounter(present);
+    return present;
+}
+
+}  // namespace
+
+std::vector<std::pair<int, engine::Sprite*>> listPictures(const Crop& crop, float shownScale) {
+    const std::vector<int> present = presentForListing();
+    const std::vector<engine::Sprite*> sprites = loadPictures(present, crop, shownScale);
+    std::vector<std::pair<int, engine::Sprite*>> pictures;
+    for (std::size_t i = 0; i < present.size(); ++i)
+        if (sprites[i]) pictures.emplace_back(present[i], sprites[i]);
+    return pictures;
+}
+
+std::vector<int> listPictureNumbers() {
+    const std::vector<int> present = presentForListing();
     std::vector<std::string> paths;
     paths.reserve(present.size());
     for (int n : present) paths.push_back(fullPath(n));
-    // All pictures at once: they are decoded side by side.
+    const std::vector<bool> may = engine::TextureCache::instance().imagesMayLoad(paths);
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < present.size(); ++i)
+        if (may[i]) numbers.push_back(present[i]);
+    return numbers;
+}
+
+std::vector<engine::Sprite*> loadPictures(const std::vector<int>& numbers, const Crop& crop, float shownScale) {
+    std::vector<std::string> paths;
+    paths.reserve(numbers.size());
+    for (int n : numbers) paths.push_back(fullPath(n));
+    // All at once: they are decoded side by side.
     const std::vector<engine::SpriteFrame*> frames =
         engine::SpriteFrame::createEach(paths, engine::Rect(crop.x, crop.y, crop.width, crop.height), shownScale);
-    std::vector<std::pair<int, engine::Sprite*>> pictures;
-    for (std::size_t i = 0; i < present.size(); ++i)
-        if (frames[i]) pictures.emplace_back(present[i], engine::Sprite::createWithSpriteFrame(frames[i]));
-    return pictures;
+    std::vector<engine::Sprite*> sprites;
+    sprites.reserve(frames.size());
+    for (engine::SpriteFrame* frame : frames) sprites.push_back(frame ? engine::Sprite::createWithSpriteFrame(frame) : nullptr);
+    return sprites;
 }
 
 engine::Sprite* loadPicture(int number, const Crop& crop) {

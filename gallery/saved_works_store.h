@@ -53,6 +53,14 @@ int savePicture();
 // that are never shown larger than `shownScale` times their size (thumbnails) are decoded with
 // no more pixels than that needs; their content size is the crop's size all the same.
 std::vector<std::pair<int, engine::Sprite*>> listPictures(const Crop& crop, float shownScale = 1);
+// The numbers of the pictures that may load, ascending, after the same first steps as
+// listPictures, at the cost of a look at the first bytes of each file instead of its decoding:
+// for a gallery of any size, which decodes only the pictures it shows. A picture listed here may
+// still fail to load (a file cut short).
+std::vector<int> listPictureNumbers();
+// The pictures with those numbers and the crop, decoded side by side, each a new sprite (as
+// listPictures makes them), or null where the file does not load.
+std::vector<engine::Sprite*> loadPictures(const std::vector<int>& numbers, const Crop& crop, float shownScale = 1);
 // Picture `number` with the crop as a new sprite, or null when it does not load.
 engine::Sprite* loadPicture(int number, const Crop& crop);
 // Removes picture `number`; the counter stays. False when the file could not be removed.

@@ -172,6 +172,18 @@ bool SdlImageCodec::load(const std::string& path, Image& out, int denominator, i
     return decode(data.data(), data.size(), out, denominator, usedDenominator);
 }
 
+bool SdlImageCodec::mayLoad(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size <= 0 || std::size_t(st.st_size) > kMaxFileBytes) return false;
+    std::uint8_t head[sizeof kPngMagic] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return startsWith(head, got, kPngMagic, sizeof kPngMagic) || startsWith(head, got, kJpegMagic, sizeof kJpegMagic);
+}
+
 bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, Image& out) {
     int used = 1;
     return decode(data, size, out, 1, used);

@@ -20,6 +20,8 @@ public:
 
     bool load(const std::string& path, Image& out) override;
     bool load(const std::string& path, Image& out, int denominator, int& usedDenominator) override;
+    // A regular file of a size load() reads that begins as a PNG or a JPEG does.
+    bool mayLoad(const std::string& path) override;
     // Decodes an image held in memory, as load() does a file's content.
     bool decode(const std::uint8_t* data, std::size_t size, Image& out);
     // Decodes an image held in memory at a reduced scale, as the scaled load() does a file's content.

@@ -5,6 +5,7 @@
 
 #include "gallery/cbaocun.h"
 #include "gallery/cbaocunci.h"
+#include "engine/texture_cache.h"
 #include "gallery/saved_works_store.h"
 #include "tests/gallery/gallery_scene.h"
 #include "tests/gallery/picture_files.h"
@@ -264,6 +265,70 @@ TEST(Gallery, ATapOpensTheViewerOnThatFramesPicture) {
         EXPECT_TRUE(gallerytest::near(gallerytest::screenAt(h, 480, 288), colourOf(pictures[i]), 8));
         EXPECT_EQ(h.count("effect", "file", "click.wav"), 1);
     }
+}
+
+// A row far longer than the screen: only the frames on or near the screen hold a decoded
+// picture, the others give theirs back as they go far away; dragged to its far end it stops at
+// the right alignment, and a tap on the last frame opens the last picture. A picture that only
+// its decoding shows to be damaged (a JPEG cut short) leaves the row when it comes near, and the
+// row closes up over it.
+TEST(Gallery, AManyPictureRowDraggedToItsFarEndOpensTheLast) {
+    constexpr int kPictures = 60, kCutShort = 37;
+    testsupport::Harness h;
+    seedStore(h, firstNumbers(kPictures), kPictures + 1);
+    std::vector<unsigned char> cut = gallerytest::jpegBytes(gallerytest::solidPicture(colourOf(kCutShort)));
+    cut.resize(cut.size() / 2);
+    gallerytest::writeFile(h.dataDir(), std::to_string(kCutShort) + ".jpg", cut);
+    h.start(Cbaocun::createScene());
+    ASSERT_EQ(h.sceneName(), "Cbaocun");
+
+    // The frames with a picture, each checked: at its frame's centre, scaled, and on the screen
+    // in its own colour when its frame is on the screen.
+    auto framesWithPictures = [&] {
+        int withPicture = 0;
+        for (engine::Sprite* frame : thumbnailFrames(h.layer())) {
+            if (frame->getChildren().empty()) {
+                EXPECT_TRUE(frame->getPositionX() < -1000 || frame->getPositionX() > 2000)
+                    << "frame " << frame->getTag() << " near the screen at x " << frame->getPositionX();
+                continue;
+            }
+            ++withPicture;
+            EXPECT_FLOAT_EQ(frame->getChildren()[0]->getScaleX(), 0.2f);
+            const float x = frame->getPositionX();
+            if (x > 100 && x < 900) {
+                EXPECT_TRUE(gallerytest::near(gallerytest::screenAt(h, x, 288), colourOf(frame->getTag()), 12))
+                    << "frame " << frame->getTag();
+            }
+        }
+        return withPicture;
+    };
+    EXPECT_LE(framesWithPictures(), 15);
+
+    int drags = 0;
+    while (thumbnailFrames(h.layer()).back()->getPositionX() > rightAlignedX(0) + 0.01f && drags < 100) {
+        h.down(1000, 300);
+        for (int step = 1; step <= 12; ++step) {
+            h.move(1000 - 80.0f * step, 300 + step);
+            h.frames(1);
+        }
+        h.up(40, 312);
+        h.frames(1);
+        ++drags;
+        EXPECT_LE(framesWithPictures(), 30) << "after drag " << drags;
+        EXPECT_LE(engine::TextureCache::instance().size(), 40u) << "pictures far away stay decoded";
+    }
+    const auto frames = thumbnailFrames(h.layer());
+    ASSERT_EQ(frames.size(), std::size_t(kPictures - 1)) << "the picture cut short is still in the row";
+    for (engine::Sprite* frame : frames) EXPECT_NE(frame->getTag(), kCutShort);
+    expectRow(frameXs(h), rightAlignedRow(kPictures - 1));
+
+    h.tap(rightAlignedX(0), 300);
+    h.frames(1);
+    ASSERT_EQ(h.sceneName(), "Cbaocunci");
+    auto* viewer = dynamic_cast<Cbaocunci*>(h.scene()->getChildByTag(1));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_NE(viewer->getChildByTag(kPictures), nullptr) << "the last frame opens the last picture";
+    EXPECT_TRUE(gallerytest::near(gallerytest::screenAt(h, 480, 288), colourOf(kPictures), 8));
 }
 
 // A short row (three frames ending left of x 974) jumps to the right at the first touch end;
