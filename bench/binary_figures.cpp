@@ -163,7 +163,7 @@ BinaryFigures::TourResult BinaryFigures::memoryTour(const std::string& display, 
     };
     bool ok = follower.waitForScene("HelloWorld");
     if (ok) {
-        window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Crayonbox$"});
+        window = xdotool({"search", "--sync", "--onlyvisible", "--classname", "^crayonbox$"});
         window = window.substr(0, window.find('\n'));
         ok = !window.empty();
         if (ok) xdotool({"windowfocus", "--sync", window});

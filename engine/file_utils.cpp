@@ -85,6 +85,11 @@ void FileUtils::setAssetPath(const std::string& dir) { assets_ = withSeparator(a
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty() || name.front() == '/') return name;
+    if (!language_.empty()) {
+        const std::string localised = assets_ + language_ + '/' + name;
+        struct stat st {};
+        if (::stat(localised.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return localised;
+    }
     return assets_ + name;
 }
 

@@ -19,7 +19,13 @@ public:
     // The asset directory, ending with a separator.
     const std::string& getAssetPath() const { return assets_; }
     void setAssetPath(const std::string& dir);
-    // A full path for a file name: absolute paths stay, others are looked up among the assets.
+    // The language of the words on screen ("zh", "en"): images with words exist once per language,
+    // in a folder of that name among the assets, under the name the scenes ask for. The game was
+    // made in Chinese, so that is the language until the shell says otherwise.
+    const std::string& getLanguage() const { return language_; }
+    void setLanguage(const std::string& language) { language_ = language; }
+    // A full path for a file name: absolute paths stay, others are looked up among the assets, in
+    // the language's folder first, then in the common one.
     std::string fullPathForFilename(const std::string& name) const;
 
     // Writes `data` to `name` (relative to the writable directory) through a temporary file in the
@@ -63,6 +69,7 @@ private:
                                   Replace replace);
 
     std::string writable_, assets_;
+    std::string language_ = "zh";
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/actions.h"
 #include "engine/audio_player.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/preferences.h"
 #include "menu/cselect.h"
@@ -20,6 +21,22 @@ constexpr int kMusicOff = 2;
 constexpr const char* kMusicFile = "tuyabgmusic.wav";
 constexpr float kTipShownSeconds = 0.5f;
 constexpr float kExitWindowSeconds = 5.0f;
+
+// The exit tip in each language of the game, at a size that fits its 200 by 50 box; the first is
+// the game's own language, shown for any other.
+struct TipText {
+    const char* language;
+    const char* text;
+    int fontSize;
+};
+constexpr TipText kTipTexts[] = {{"zh", "再次点击退出", 20}, {"en", "Press again to exit", 18}};
+
+const TipText& tipText() {
+    const std::string& language = engine::FileUtils::instance().getLanguage();
+    for (const TipText& tip : kTipTexts)
+        if (language == tip.language) return tip;
+    return kTipTexts[0];
+}
 }  // namespace
 
 engine::Scene* HelloWorld::createScene() { return kit::createScene<HelloWorld>("HelloWorld"); }
@@ -138,7 +155,8 @@ void HelloWorld::showTishi() {
     addChild(box, 100);
     tishi_ = box;
 
-    engine::Label* text = engine::Label::createWithSystemFont("再次点击退出", "Arial", 20,
+    const TipText& tip = tipText();
+    engine::Label* text = engine::Label::createWithSystemFont(tip.text, "Arial", tip.fontSize,
                                                               engine::TextHAlign::Center, engine::TextVAlign::Top);
     text->setPosition({100, box->getContentSize().height / 2});
     box->addChild(text);

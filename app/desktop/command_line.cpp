@@ -15,8 +15,9 @@ namespace {
 
 const char* const kUsage =
     "usage: crayonbox [--data-dir DIR] [--assets DIR] [--window WxH] [--fullscreen] [--mute] [--verbose]"
-    " [--trace FILE]\n"
-    "       crayonbox --headless --script FILE [--size WxH] [--trace FILE] [--data-dir DIR] [--assets DIR]\n"
+    " [--trace FILE] [--lang en|zh]\n"
+    "       crayonbox --headless --script FILE [--size WxH] [--trace FILE] [--data-dir DIR] [--assets DIR]"
+    " [--lang en|zh]\n"
     "       crayonbox --help | --version\n";
 
 CommandLine::Result badCommandLine(const std::string& what) {
@@ -94,6 +95,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
                        ->type_name("FILE");
     auto* size = app.add_option("--size", sizeText, "Screen size of a headless run in pixels (default 1024x576)")
                      ->type_name("WxH");
+    auto* lang = app.add_option("--lang", options.language,
+                                "The language of the words on screen, en (English) or zh (Chinese); default: from "
+                                "the locale (LC_ALL, LC_MESSAGES, LANG), Chinese when none is set")
+                     ->type_name("en|zh");
 
     try {
         app.parse(argc, argv);
@@ -128,6 +133,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     if (app.count("--trace") > 0 && options.traceFile.empty()) return badCommandLine("--trace needs a file name");
     if (app.count("--data-dir") > 0 && options.dataDir.empty()) return badCommandLine("--data-dir needs a directory");
     if (app.count("--assets") > 0 && options.assetDir.empty()) return badCommandLine("--assets needs a directory");
+    if (lang->count() > 0 && options.language != "en" && options.language != "zh")
+        return badCommandLine("--lang: '" + options.language + "' is not a language of the game (en or zh)");
 
     Result result;
     result.run = true;

@@ -24,6 +24,7 @@ struct Options {
     std::string traceFile;          // empty: no trace; "-": standard output
     std::string dataDir;            // empty: the per-user data directory
     std::string assetDir;           // empty: searched beside the binary
+    std::string language;           // --lang: "en" or "zh"; empty: from the locale
 };
 
 class CommandLine {

@@ -7,12 +7,14 @@
 
 #include "app/desktop/command_line.h"
 #include "app/desktop/desktop_paths.h"
+#include "app/desktop/game_language.h"
 #include "app/desktop/game_session.h"
 #include "app/desktop/headless_runner.h"
 #include "app/desktop/replay_script.h"
 #include "app/desktop/trace_writer.h"
 #include "app/desktop/window_loop.h"
 #include "engine/audio_player.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_platform.h"
 
@@ -63,6 +65,8 @@ int runGame(const Options& options, const char* argv0) {
     const std::string dataDir = DesktopPaths::chooseDataDir(options.dataDir, dataDirWarning);
 
     engine::AudioPlayer::instance().setMuted(options.mute);
+    const std::string language = options.language.empty() ? GameLanguage::fromEnvironment() : options.language;
+    engine::FileUtils::instance().setLanguage(language);
 
     GameSession session;
     std::unique_ptr<SdlPlatform> platform;
@@ -72,7 +76,7 @@ int runGame(const Options& options, const char* argv0) {
                                    "x" + std::to_string(options.headlessSize.height));
     } else {
         engine::sdl::WindowOptions window;
-        window.title = "Crayonbox";
+        window.title = GameLanguage::windowTitle(language);
         window.iconFile = assetDir + "icon.png";
         window.width = options.windowSize.width;
         window.height = options.windowSize.height;

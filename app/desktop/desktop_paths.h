@@ -26,8 +26,8 @@ public:
     // be made, so nothing is written anywhere unexpected.
     static std::string chooseDataDir(const std::string& requested, std::string& warning);
 
-    // A file every real asset directory holds.
-    static constexpr const char* kMarkerAsset = "mainbg.png";
+    // A file every real asset directory holds in its common folder (it carries no words).
+    static constexpr const char* kMarkerAsset = "play.png";
 };
 
 }  // namespace desktop

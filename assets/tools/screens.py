@@ -6,7 +6,9 @@ fit its frame) without running the game.
 
 Positions are the game's: centres in a 1024 x 576 space whose origin is the
 bottom-left corner. Only what is known without playing is shown; the
-gallery gets three empty frames, the doodle its chooser opened.
+gallery gets three empty frames, the doodle its chooser opened. A screen
+that shows words is drawn once in each language, side by side, with the files
+of the language's folder, as the game picks them.
 """
 
 import argparse
@@ -139,18 +141,25 @@ def main():
     ap.add_argument("--scale", type=float, default=0.5, help="size of each screen on the sheet")
     ap.add_argument("--only", help="draw only the screen with this title")
     ap.add_argument("--pictures", help="the colouring pictures' table, to show the colouring pages filled")
+    ap.add_argument("--languages", default="zh,en", help="the languages of the words, in the order shown")
     args = ap.parse_args()
+    languages = args.languages.split(",")
 
     cache = {}
 
-    def load(name):
-        if name not in cache:
-            with open(os.path.join(args.asset_dir, name), "rb") as f:
+    def path_of(name, lang):
+        localised = os.path.join(args.asset_dir, lang, name)
+        return localised if os.path.isfile(localised) else os.path.join(args.asset_dir, name)
+
+    def load(name, lang=languages[0]):
+        path = path_of(name, lang)
+        if path not in cache:
+            with open(path, "rb") as f:
                 data = f.read()
             w, h = image_size(data, name)
             mime = "image/jpeg" if name.endswith(".jpg") else "image/png"
-            cache[name] = (f"data:{mime};base64," + base64.b64encode(data).decode("ascii"), w, h)
-        return cache[name]
+            cache[path] = (f"data:{mime};base64," + base64.b64encode(data).decode("ascii"), w, h)
+        return cache[path]
 
     all_screens = list(SCREENS)
     try:
@@ -159,10 +168,22 @@ def main():
     except (OSError, ValueError, IndexError, TypeError) as e:
         print(f"screens: {e}", file=sys.stderr)
         return 1
-    screens = [s for s in all_screens if args.only is None or s[0] == args.only]
-    if not screens:
+    chosen = [s for s in all_screens if args.only is None or s[0] == args.only]
+    if not chosen:
         print(f"screens: no screen called '{args.only}'", file=sys.stderr)
         return 1
+    # (title, items, language) for each cell; a screen with words gets a row of its own, one
+    # cell per language.
+    screens = []
+    for title, items in chosen:
+        worded = any(os.path.isfile(os.path.join(args.asset_dir, lang, item[0]))
+                     for item in items for lang in languages)
+        if worded and len(languages) > 1:
+            if len(screens) % 2:
+                screens.append(None)
+            screens += [(f"{title} ({lang})", items, lang) for lang in languages]
+        else:
+            screens.append((title, items, languages[0]))
     columns = 2 if len(screens) > 1 else 1
     scale = args.scale
     cell_w, cell_h = W * scale + 20, H * scale + 44
@@ -170,7 +191,10 @@ def main():
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
            f'width="{columns * cell_w + 20}" height="{rows * cell_h + 20}">',
            f'<rect width="100%" height="100%" fill="#5a5066"/>']
-    for index, (title, items) in enumerate(screens):
+    for index, screen in enumerate(screens):
+        if screen is None:
+            continue
+        title, items, lang = screen
         ox = 20 + (index % columns) * cell_w
         oy = 20 + (index // columns) * cell_h
         out.append(f'<g transform="translate({ox} {oy}) scale({scale})">')
@@ -180,7 +204,7 @@ def main():
             name, x, y = item[:3]
             ax, ay = (item[3], item[4]) if len(item) >= 5 else (0.5, 0.5)
             try:
-                uri, w, h = load(name)
+                uri, w, h = load(name, lang)
             except (OSError, ValueError) as e:
                 print(f"screens: {e}", file=sys.stderr)
                 return 1

@@ -13,6 +13,11 @@ A source is an SVG file in the art folder. It may use:
                                 into the box (x, y, w, h), used for the small
                                 copies of the doodle backgrounds.
 A file declares defaults in a comment:  <!-- defaults: k=v k2=v2 -->
+and defaults for one language of the words on screen (given by --lang) in
+another, which wins over the first:      <!-- defaults en: font="Comic Neue" -->
+so a part that draws words also knows how they are set in each language,
+while the words themselves come from the caller. Values may be quoted to hold
+spaces, here and in an include; a parameter's value may hold spaces too.
 
 Derived parameters: for every parameter whose value is a colour #rrggbb,
 NAME_dark and NAME_light are offered as well. The parameter look=down (a
@@ -26,19 +31,30 @@ them changes.
 import argparse
 import os
 import re
+import shlex
 import string
 import sys
 
 INCLUDE_RE = re.compile(r"\{\{\s*(include|nest)\s+([^}]*)\}\}")
 CALC_RE = re.compile(r"\{\{\s*calc\s+([^}]*)\}\}")
 ARITHMETIC_RE = re.compile(r"^[0-9.+\-*/() ]+$")
-DEFAULTS_RE = re.compile(r"<!--\s*defaults:([^>]*)-->")
+DEFAULTS_RE = re.compile(r"<!--\s*defaults(?:\s+([a-z]+))?:([^>]*)-->")
 COLOUR_RE = re.compile(r"^#[0-9a-fA-F]{6}$")
 MAX_DEPTH = 12
+# Spaces in a parameter's value travel as this character until the text is
+# written, so a value of several words stays one word in an include.
+SPACE = "\ue000"
 
 
 class ArtError(Exception):
     pass
+
+
+def split_words(text, where):
+    try:
+        return shlex.split(text)
+    except ValueError as e:
+        raise ArtError(f"{where}: {e} in '{text.strip()}'")
 
 
 def parse_pairs(words, where):
@@ -75,8 +91,9 @@ def with_derived(params):
 
 
 class Expander:
-    def __init__(self, art_dir):
+    def __init__(self, art_dir, lang=None):
         self.art_dir = art_dir
+        self.lang = lang
         self.read_files = []
 
     def read(self, path):
@@ -92,11 +109,16 @@ class Expander:
         if depth > MAX_DEPTH:
             raise ArtError(f"{path}: includes nest too deeply")
         text = self.read(path)
-        defaults = {}
+        defaults, language_defaults = {}, {}
         for m in DEFAULTS_RE.finditer(text):
-            defaults.update(parse_pairs(m.group(1).split(), path))
+            pairs = parse_pairs(split_words(m.group(2), path), path)
+            if m.group(1) is None:
+                defaults.update(pairs)
+            elif m.group(1) == self.lang:
+                language_defaults.update(pairs)
         text = DEFAULTS_RE.sub("", text)
-        merged = with_derived({**defaults, **params})
+        merged = with_derived({**defaults, **language_defaults, **params})
+        merged = {key: value.replace(" ", SPACE) for key, value in merged.items()}
         try:
             text = string.Template(text).substitute(merged)
         except KeyError as e:
@@ -117,7 +139,7 @@ class Expander:
         text = CALC_RE.sub(calc, text)
 
         def replace(m):
-            kind, words = m.group(1), m.group(2).split()
+            kind, words = m.group(1), split_words(m.group(2), path)
             if not words:
                 raise ArtError(f"{path}: '{kind}' needs a name")
             if kind == "include":
@@ -152,15 +174,17 @@ def main():
     ap.add_argument("--out", required=True, help="SVG file to write")
     ap.add_argument("--depfile", help="make-style depfile to write")
     ap.add_argument("--target", help="target named in the depfile (default: --out)")
+    ap.add_argument("--lang", help="language of the words on screen, for the sources' defaults in it")
     ap.add_argument("params", nargs="*", help="key=value parameters")
     args = ap.parse_args()
     try:
         params = parse_pairs(args.params, "command line")
-        expander = Expander(args.art_dir)
+        expander = Expander(args.art_dir, args.lang)
         text = expander.expand(os.path.join(args.art_dir, args.source + ".svg"), params)
         leftover = re.search(r"\$\{|\{\{", text)
         if leftover:
             raise ArtError(f"{args.source}: unexpanded text near '{text[leftover.start():leftover.start() + 40]}'")
+        text = text.replace(SPACE, " ")
         tmp = args.out + ".tmp"
         with open(tmp, "w", encoding="utf-8") as f:
             f.write(text)

@@ -91,15 +91,16 @@ bool SdlFontRenderer::findFont(const std::string& text, const std::string& famil
     }
 
     // Coverage outranks the family in fontconfig's ordering, so a font that has every character
-    // comes before a Latin-only one of the asked-for family; the language picks Chinese glyph forms.
+    // comes before a Latin-only one of the asked-for family; the language picks Chinese glyph forms,
+    // and is given for other text too, so the font never depends on the process's locale.
     std::unique_ptr<FcCharSet, CharSetDeleter> needed(FcCharSetCreate());
     for (char32_t cp : points)
         if (cp >= 0x20) FcCharSetAddChar(needed.get(), FcChar32(cp));
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    if (std::any_of(beyondAscii.begin(), beyondAscii.end(), isCjk))
-        FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    const bool chinese = std::any_of(beyondAscii.begin(), beyondAscii.end(), isCjk);
+    FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(chinese ? "zh-cn" : "en"));
     if (!beyondAscii.empty()) FcPatternAddCharSet(pattern.get(), FC_CHARSET, needed.get());
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());

@@ -3,6 +3,8 @@
 // the game uses, has the size its screen layout was made for, and the
 // details that a child would notice are right (the crayons are exactly their
 // brush colour, pushed buttons look pushed, the music loops without a click).
+// An image that carries words exists once in each language's folder, under
+// the name the scenes ask for; every other file exists once, in the common one.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -145,10 +147,47 @@ const NamedAsset kAssets[] = {
     {"wuguixiaba.png", Kind::Picture, 0, 0}, {"wuguinaomen.png", Kind::Picture, 0, 0},
 };
 
-// Names the asset in test output instead of dumping its bytes.
-void PrintTo(const NamedAsset& asset, std::ostream* os) { *os << asset.name; }
+// The languages of the words on screen, the game's own first, and the images that carry words.
+const char* const kLanguages[] = {"zh", "en"};
+const char* const kWorded[] = {
+    "mainbg.png", "tuya.png",     "tianse.png",      "baocun.png",       "help_1.png",       "help_2.png",
+    "help_3.png", "baocunbg.jpg", "baocuntishi.png", "tiansedongwu.png", "tiansehaiyang.png", "tiansezhiwu.png",
+};
 
-std::string assetPath(const std::string& name) { return std::string(CRAYONBOX_ASSET_DIR) + "/" + name; }
+bool carriesWords(const std::string& name) {
+    return std::find(std::begin(kWorded), std::end(kWorded), name) != std::end(kWorded);
+}
+
+// One built file: an asset, in one language's folder when it carries words.
+struct BuiltFile {
+    NamedAsset asset;
+    std::string file;  // under the asset folder
+};
+
+std::vector<BuiltFile> everyBuiltFile() {
+    std::vector<BuiltFile> files;
+    for (const NamedAsset& asset : kAssets) {
+        if (!carriesWords(asset.name)) {
+            files.push_back({asset, asset.name});
+            continue;
+        }
+        for (const char* language : kLanguages) files.push_back({asset, std::string(language) + "/" + asset.name});
+    }
+    return files;
+}
+
+// Names the file in test output instead of dumping its bytes.
+void PrintTo(const BuiltFile& built, std::ostream* os) { *os << built.file; }
+
+bool exists(const std::string& file) {
+    return std::ifstream(std::string(CRAYONBOX_ASSET_DIR) + "/" + file).good();
+}
+
+// The file the game loads for a name in its own language: the language's folder first.
+std::string assetPath(const std::string& name) {
+    const std::string localised = std::string(kLanguages[0]) + "/" + name;
+    return std::string(CRAYONBOX_ASSET_DIR) + "/" + (exists(localised) ? localised : name);
+}
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -181,8 +220,8 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
 
 bool withinTolerance(int actual, int expected) { return std::abs(actual - expected) <= expected * 15 / 100; }
 
-std::string testName(const testing::TestParamInfo<NamedAsset>& info) {
-    std::string name = info.param.name;
+std::string testName(const testing::TestParamInfo<BuiltFile>& info) {
+    std::string name = info.param.file;
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
@@ -215,13 +254,14 @@ double chunkMilliseconds(const Mix_Chunk* chunk) {
     return 1000.0 * chunk->alen / (frequency * bytesPerFrame);
 }
 
-class EveryAsset : public testing::TestWithParam<NamedAsset> {};
+class EveryAsset : public testing::TestWithParam<BuiltFile> {};
 
 TEST_P(EveryAsset, IsBuiltAndOpensThroughTheGamesLoader) {
-    const NamedAsset& asset = GetParam();
-    const std::vector<std::uint8_t> bytes = readFile(assetPath(asset.name));
-    ASSERT_FALSE(bytes.empty()) << asset.name << " is missing or empty in " << CRAYONBOX_ASSET_DIR;
-    const std::string name = asset.name;
+    const NamedAsset& asset = GetParam().asset;
+    const std::string path = std::string(CRAYONBOX_ASSET_DIR) + "/" + GetParam().file;
+    const std::vector<std::uint8_t> bytes = readFile(path);
+    ASSERT_FALSE(bytes.empty()) << GetParam().file << " is missing or empty in " << CRAYONBOX_ASSET_DIR;
+    const std::string name = GetParam().file;
     const std::string extension = name.substr(name.rfind('.'));
 
     // The name's extension tells the truth about the format.
@@ -243,7 +283,7 @@ TEST_P(EveryAsset, IsBuiltAndOpensThroughTheGamesLoader) {
     switch (asset.kind) {
     case Kind::Image:
     case Kind::Picture: {
-        Surface image = loadRgba(asset.name);
+        Surface image = loadRgba(GetParam().file);
         ASSERT_TRUE(image) << name << ": " << IMG_GetError();
         EXPECT_GT(image->w, 0);
         EXPECT_GT(image->h, 0);
@@ -256,17 +296,17 @@ TEST_P(EveryAsset, IsBuiltAndOpensThroughTheGamesLoader) {
         break;
     }
     case Kind::Effect: {
-        Mix_Chunk* chunk = Mix_LoadWAV(assetPath(asset.name).c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         ASSERT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
         EXPECT_GT(chunk->alen, 0u);
         Mix_FreeChunk(chunk);
-        Mix_Music* music = Mix_LoadMUS(assetPath(asset.name).c_str());
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
         ASSERT_NE(music, nullptr) << name << ": " << Mix_GetError();
         Mix_FreeMusic(music);
         break;
     }
     case Kind::Music: {
-        Mix_Music* music = Mix_LoadMUS(assetPath(asset.name).c_str());
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
         ASSERT_NE(music, nullptr) << name << ": " << Mix_GetError();
         EXPECT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
         Mix_HaltMusic();
@@ -276,7 +316,44 @@ TEST_P(EveryAsset, IsBuiltAndOpensThroughTheGamesLoader) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Named, EveryAsset, testing::ValuesIn(kAssets), testName);
+INSTANTIATE_TEST_SUITE_P(Named, EveryAsset, testing::ValuesIn(everyBuiltFile()), testName);
+
+// A parent who reads one language and a child who reads the other see the same picture at the
+// same place: each image with words exists in every language at the same size and differs only
+// where it says something; it is not in the common folder, and no image without words is in a
+// language's folder.
+TEST(Languages, EveryImageWithWordsExistsInEachAtTheSameSize) {
+    for (const char* name : kWorded) {
+        ASSERT_TRUE(std::any_of(std::begin(kAssets), std::end(kAssets),
+                                [&](const NamedAsset& a) { return std::string(a.name) == name; }))
+            << name << " is not an image the game loads";
+        EXPECT_FALSE(exists(name)) << name << " is also in the common folder";
+        Surface first = loadRgba(std::string(kLanguages[0]) + "/" + name);
+        ASSERT_TRUE(first) << kLanguages[0] << "/" << name;
+        for (const char* language : kLanguages) {
+            const std::string file = std::string(language) + "/" + name;
+            Surface image = loadRgba(file);
+            ASSERT_TRUE(image) << file;
+            EXPECT_EQ(image->w, first->w) << file;
+            EXPECT_EQ(image->h, first->h) << file;
+            if (image->w != first->w || image->h != first->h || std::string(language) == kLanguages[0]) continue;
+            // The words differ; most of the picture does not.
+            long differing = 0;
+            for (int y = 0; y < image->h; ++y)
+                for (int x = 0; x < image->w; ++x) {
+                    const Rgba a = pixelAt(image.get(), x, y), b = pixelAt(first.get(), x, y);
+                    differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a) > 24;
+                }
+            EXPECT_GT(differing, 100) << file << " says the same as " << kLanguages[0] << "/" << name;
+            EXPECT_LT(differing, long(image->w) * image->h / 3) << file << " is another picture, not other words";
+        }
+    }
+    for (const NamedAsset& asset : kAssets) {
+        if (carriesWords(asset.name)) continue;
+        for (const char* language : kLanguages)
+            EXPECT_FALSE(exists(std::string(language) + "/" + asset.name)) << asset.name << " has no words";
+    }
+}
 
 TEST(AssetTable, NamesEveryFileOnce) {
     std::vector<std::string> names;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/desktop/command_line.h"
+#include "app/desktop/game_language.h"
 #include "tests/e2e/temp_dir.h"
 
 namespace {
@@ -33,6 +34,20 @@ TEST(DesktopCommandLine, NoArgumentsOpensTheDefaultWindow) {
     EXPECT_TRUE(r.options.traceFile.empty());
     EXPECT_TRUE(r.options.dataDir.empty());
     EXPECT_TRUE(r.options.assetDir.empty());
+    EXPECT_TRUE(r.options.language.empty()) << "the locale decides";
+}
+
+TEST(DesktopCommandLine, LangNamesTheLanguageOfTheWordsInEitherRun) {
+    e2e::TempDir dir;
+    const std::string script = dir.write("play.txt", "frames 1\n");
+    for (const char* language : {"en", "zh"}) {
+        const auto window = parse({"--lang", language});
+        ASSERT_TRUE(window.run) << window.error;
+        EXPECT_EQ(window.options.language, language);
+        const auto headless = parse({"--headless", "--script", script, "--lang", language});
+        ASSERT_TRUE(headless.run) << headless.error;
+        EXPECT_EQ(headless.options.language, language);
+    }
 }
 
 TEST(DesktopCommandLine, WindowOptions) {
@@ -72,7 +87,7 @@ TEST(DesktopCommandLine, HelpAndVersionPrintAndExitZero) {
     EXPECT_FALSE(help.run);
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* option : {"--data-dir", "--assets", "--window", "--fullscreen", "--mute", "--verbose", "--trace",
-                               "--headless", "--script", "--size", "--version"})
+                               "--headless", "--script", "--size", "--lang", "--version"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option << " is not in the help:\n" << help.output;
 
     const auto version = parse({"--version"});
@@ -111,6 +126,11 @@ TEST(DesktopCommandLine, BadCommandLinesExitTwoWithTheUsage) {
         {{"--headless", "--script", dir.file("no-such-script.txt")}, "no-such-script.txt"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--assets", ""}, "--assets"},
+        {{"--lang", "fr"}, "'fr'"},
+        {{"--lang", "EN"}, "'EN'"},
+        {{"--lang", "zh_CN"}, "'zh_CN'"},
+        {{"--lang", ""}, "--lang"},
+        {{"--lang"}, "--lang"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -122,6 +142,43 @@ TEST(DesktopCommandLine, BadCommandLinesExitTwoWithTheUsage) {
         EXPECT_NE(r.error.find("usage: crayonbox"), std::string::npos) << shown << "\n" << r.error;
         EXPECT_TRUE(r.output.empty()) << shown;
     }
+}
+
+// The locale as POSIX looks it up for messages: LC_ALL, then LC_MESSAGES, then LANG, the first
+// that is set and not empty. Chinese for a Chinese locale and for none; English for any other.
+TEST(GameLanguage, ComesFromTheLocale) {
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* language;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "zh"},
+        {"", "", "", "zh"},
+        {nullptr, nullptr, "C", "zh"},
+        {nullptr, nullptr, "POSIX", "zh"},
+        {nullptr, nullptr, "C.UTF-8", "zh"},
+        {nullptr, nullptr, "zh_CN.UTF-8", "zh"},
+        {nullptr, nullptr, "zh_TW.Big5", "zh"},
+        {nullptr, nullptr, "zh", "zh"},
+        {nullptr, nullptr, "en_US.UTF-8", "en"},
+        {nullptr, nullptr, "de_DE@euro", "en"},
+        {nullptr, nullptr, "zhx_XX", "en"},
+        {nullptr, "en_GB.UTF-8", "zh_CN.UTF-8", "en"},
+        {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", "zh"},
+        {"en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", "en"},
+        {"C", "en_US.UTF-8", "en_US.UTF-8", "zh"},
+        {"", "", "fr_FR.UTF-8", "en"},
+        {"", "zh_HK.UTF-8", "fr_FR.UTF-8", "zh"},
+    };
+    for (const Case& c : cases) {
+        const auto shown = [](const char* v) { return v ? "'" + std::string(v) + "'" : std::string("unset"); };
+        EXPECT_EQ(desktop::GameLanguage::fromLocale(c.lcAll, c.lcMessages, c.lang), c.language)
+            << "LC_ALL " << shown(c.lcAll) << ", LC_MESSAGES " << shown(c.lcMessages) << ", LANG " << shown(c.lang);
+    }
+    EXPECT_EQ(desktop::GameLanguage::windowTitle("zh"), "蜡笔盒");
+    EXPECT_EQ(desktop::GameLanguage::windowTitle("en"), "Crayonbox");
 }
 
 TEST(DesktopCommandLine, SizesAreWidthByHeight) {

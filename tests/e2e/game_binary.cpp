@@ -15,7 +15,9 @@ devkit::RunResult runGame(const std::vector<std::string>& args,
     devkit::ChildProcess::Setup setup;
     setup.args.push_back(gameBinary());
     setup.args.insert(setup.args.end(), args.begin(), args.end());
-    setup.env = env;
+    // No locale unless the caller gives one: the game speaks Chinese, whatever the machine's locale.
+    setup.env = {{"LC_ALL", "C"}};
+    setup.env.insert(setup.env.end(), env.begin(), env.end());
     setup.workingDir = workingDir;
     return devkit::runToEnd(setup);
 }

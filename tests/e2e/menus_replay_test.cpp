@@ -57,8 +57,8 @@ TEST(MenusReplay, TitleToHelpAndBackWithTheSecondPageAndItsDotLit) {
 
     engine::Image shot, page2, page1;
     ASSERT_TRUE(e2e::loadImage(dir.file("help_page2.png"), shot));
-    ASSERT_TRUE(e2e::loadImage(e2e::builtAssets() + "/help_2.png", page2));
-    ASSERT_TRUE(e2e::loadImage(e2e::builtAssets() + "/help_1.png", page1));
+    ASSERT_TRUE(e2e::loadImage(e2e::builtAssets() + "/zh/help_2.png", page2));
+    ASSERT_TRUE(e2e::loadImage(e2e::builtAssets() + "/zh/help_1.png", page1));
     // The middle of the screen is page 2, not page 1.
     EXPECT_LT(boxDifference(shot, 412, 188, page2, 412, 188, 200), 3.0);
     EXPECT_GT(boxDifference(shot, 412, 188, page1, 412, 188, 200), boxDifference(shot, 412, 188, page2, 412, 188, 200));

@@ -49,11 +49,11 @@ bool close(Rgb a, Rgb b) {
 
 }  // namespace
 
-std::string checkShowsTitle(const engine::Image& shot) {
+std::string checkShowsTitle(const engine::Image& shot, const std::string& language) {
     if (shot.empty()) return "the screenshot is empty";
     engine::Image bg, speaker, help, play, bear;
     const std::string dir = builtAssets() + "/";
-    if (!loadImage(dir + "mainbg.png", bg) || !loadImage(dir + "laba.png", speaker) ||
+    if (!loadImage(dir + language + "/mainbg.png", bg) || !loadImage(dir + "laba.png", speaker) ||
         !loadImage(dir + "help.png", help) || !loadImage(dir + "play.png", play) || !loadImage(dir + "xiong.png", bear))
         return "the title's images do not load from " + dir;
 

@@ -8,7 +8,8 @@
 
 namespace e2e {
 
-// Empty when the screenshot shows the title at its physical size; otherwise what is wrong.
-std::string checkShowsTitle(const engine::Image& screenshot);
+// Empty when the screenshot shows the title at its physical size, its words in `language`;
+// otherwise what is wrong.
+std::string checkShowsTitle(const engine::Image& screenshot, const std::string& language = "zh");
 
 }  // namespace e2e

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -50,14 +51,18 @@ protected:
         setup.args = {e2e::gameBinary(), "--window", std::to_string(w) + "x" + std::to_string(h), "--trace",
                       dir_.file("trace.jsonl"), "--data-dir", dir_.file("data")};
         setup.args.insert(setup.args.end(), extra.begin(), extra.end());
-        setup.env = {{"DISPLAY", xvfb_.display()}, {"SDL_AUDIODRIVER", "dummy"}};
+        // No locale: the game speaks Chinese, whatever the machine's locale.
+        setup.env = {{"DISPLAY", xvfb_.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"LC_ALL", "C"}};
         setup.stderrPath = dir_.file("stderr.txt");
         std::string error;
         ASSERT_TRUE(game_.start(setup, error)) << error;
         ASSERT_TRUE(waitFor({{"ev", "scene"}, {"name", "HelloWorld"}})) << trace_.text();
-        window_ = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Crayonbox$"});
-        ASSERT_FALSE(window_.empty()) << "no window named Crayonbox";
+        window_ = xdotool({"search", "--sync", "--onlyvisible", "--classname", "^crayonbox$"});
+        ASSERT_FALSE(window_.empty()) << "no window of the game";
         window_ = window_.substr(0, window_.find('\n'));
+        // The window's title is the game's name in the language of its words.
+        const bool english = std::find(extra.begin(), extra.end(), "en") != extra.end();
+        EXPECT_EQ(xdotool({"getwindowname", window_}), english ? "Crayonbox\n" : "蜡笔盒\n");
     }
 
     // Runs xdotool on the virtual display; its standard output.
@@ -168,8 +173,9 @@ TEST_F(WindowRun, TheWindowShowsTheCrayonBoxAsItsIcon) {
     EXPECT_NEAR(b, 0x3d, 8);
 }
 
+// In English too (the window then says so in its title).
 TEST_F(WindowRun, EscapeTwiceEndsTheGame) {
-    startGame(1024, 576);
+    startGame(1024, 576, {"--lang", "en"});
     ASSERT_FALSE(HasFatalFailure());
     xdotool({"mousemove", "--window", window_, "400", "300"});
     xdotool({"key", "--window", window_, "Escape"});

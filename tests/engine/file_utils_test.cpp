@@ -226,3 +226,34 @@ TEST_F(FileUtilsTest, FullPathsAreAssetsUnlessAbsolute) {
     EXPECT_EQ(files.fullPathForFilename("play.png"), dir.path() + "assets/play.png");
     EXPECT_EQ(files.fullPathForFilename("/abs/5.jpg"), "/abs/5.jpg");
 }
+
+// Images with words exist once per language under the name the scenes ask for; every other file
+// exists once, in the common folder.
+TEST_F(FileUtilsTest, TheLanguagesFolderIsSearchedBeforeTheCommonOne) {
+    const std::string assets = dir.path() + "assets/";
+    std::filesystem::create_directories(assets + "zh");
+    std::filesystem::create_directories(assets + "en/play.png");  // a folder is not the image
+    put(assets + "zh/mainbg.png", "zh");
+    put(assets + "mainbg.png", "common");
+    put(assets + "play.png", "common");
+    files.setAssetPath(assets);
+    const std::string saved = files.getLanguage();
+    EXPECT_EQ(saved, "zh") << "the game speaks Chinese until the shell says otherwise";
+
+    struct Case {
+        const char* language;
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"zh", "mainbg.png", assets + "zh/mainbg.png"}, {"zh", "play.png", assets + "play.png"},
+        {"en", "mainbg.png", assets + "mainbg.png"},    {"en", "play.png", assets + "play.png"},
+        {"", "mainbg.png", assets + "mainbg.png"},      {"en", "missing.png", assets + "missing.png"},
+        {"zh", "/abs/5.jpg", "/abs/5.jpg"},
+    };
+    for (const Case& c : cases) {
+        files.setLanguage(c.language);
+        EXPECT_EQ(files.fullPathForFilename(c.name), c.path) << c.language << " " << c.name;
+    }
+    files.setLanguage(saved);
+}

@@ -7,6 +7,7 @@
 
 #include "analytics/analytics_client.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/preferences.h"
@@ -298,6 +299,34 @@ TEST(HelloWorld, BackShowsTheTipForHalfASecond) {
     for (engine::Node* child : title->getChildren())
         EXPECT_EQ(dynamic_cast<engine::ColorLayer*>(child), nullptr) << "the box left the layer";
     EXPECT_EQ(title->backPressCount(), 1);
+}
+
+// The tip speaks the language of the words on screen, and its text stays inside the box in each.
+TEST(HelloWorld, TheTipSpeaksTheGamesLanguageAndFitsItsBox) {
+    struct Case {
+        const char* language;
+        const char* text;
+    };
+    const Case cases[] = {{"zh", "再次点击退出"}, {"en", "Press again to exit"}};
+    for (const Case& c : cases) {
+        testsupport::Harness h;
+        engine::FileUtils::instance().setLanguage(c.language);
+        HelloWorld* title = startTitle(h, 1);
+        h.back();
+        ASSERT_NE(title->exitTip(), nullptr) << c.language;
+        ASSERT_EQ(title->exitTip()->getChildren().size(), 1u) << c.language;
+        auto* text = dynamic_cast<engine::Label*>(title->exitTip()->getChildren().front());
+        ASSERT_NE(text, nullptr) << c.language;
+        EXPECT_EQ(text->getString(), c.text);
+        // A margin of 8 points on either side and 10 above and below, inside the 200 by 50 box.
+        const engine::Rect box = text->getBoundingBox();
+        EXPECT_GT(box.size.width, 100) << c.language << ": a font covering the text was found";
+        EXPECT_GE(box.minX(), 8) << c.language;
+        EXPECT_LE(box.maxX(), 192) << c.language;
+        EXPECT_GE(box.minY(), 10) << c.language;
+        EXPECT_LE(box.maxY(), 40) << c.language;
+        engine::FileUtils::instance().setLanguage("zh");
+    }
 }
 
 TEST(HelloWorld, TheTipDarkensTheBottomOfTheScreenBetweenX412And612) {

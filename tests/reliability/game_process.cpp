@@ -97,6 +97,8 @@ GameOutcome GameProcess::run(const GameRunOptions& options) {
     if (!options.size.empty()) setup.args.insert(setup.args.end(), {"--size", options.size});
     if (!options.assetDir.empty()) setup.args.insert(setup.args.end(), {"--assets", options.assetDir});
     setup.env = environmentDefaults();
+    // No locale unless the run gives one: the game speaks Chinese, whatever the machine's locale.
+    setup.env.emplace_back("LC_ALL", "C");
     setup.env.insert(setup.env.end(), options.env.begin(), options.env.end());
     setup.stderrPath = options.errorsFile;
     if (setup.stderrPath.empty()) setup.stderrPath = (options.trace.empty() ? options.script : options.trace) + ".stderr";

@@ -24,7 +24,8 @@ bool pngSize(const std::string& path, float& w, float& h) {
 
 Box at(const std::string& dir, const char* image, float x, float y, float w, float h) {
     Box box{x, y, w, h};
-    pngSize(dir + image, box.w, box.h);
+    // The game runs in Chinese here: an image with words is found in that language's folder.
+    if (!pngSize(dir + "zh/" + image, box.w, box.h)) pngSize(dir + image, box.w, box.h);
     return box;
 }
 

@@ -94,6 +94,8 @@ Harness::Harness(int w, int h, const std::string& dataDir) : impl_(std::make_uni
     }
     engine::FileUtils::instance().setWritablePath(dataDir_);
     engine::FileUtils::instance().setAssetPath(assetDir());
+    // The game's own language; a test of another sets it after building the harness.
+    engine::FileUtils::instance().setLanguage("zh");
     engine::Preferences::instance().reload();
 
     engine::Log::setLevel(engine::LogLevel::Info);

@@ -58,14 +58,15 @@ protected:
         // --verbose puts the doodle's stamp positions into the trace: where the mouse really drew.
         setup.args = {e2e::gameBinary(), "--window", std::to_string(kWindowW) + "x" + std::to_string(kWindowH),
                       "--data-dir", dataDir(), "--trace", dir_.file("trace.jsonl"), "--verbose"};
-        setup.env = {{"DISPLAY", display_.display()}, {"SDL_AUDIODRIVER", "dummy"}};
+        // No locale: the game speaks Chinese, whatever the machine's locale.
+        setup.env = {{"DISPLAY", display_.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"LC_ALL", "C"}};
         setup.stderrPath = dir_.file("stderr.txt");
         std::string error;
         ASSERT_TRUE(game_.start(setup, error)) << error;
         ASSERT_TRUE(waitForScene("HelloWorld"));
-        window_ = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Crayonbox$"});
+        window_ = xdotool({"search", "--sync", "--onlyvisible", "--classname", "^crayonbox$"});
         window_ = window_.substr(0, window_.find('\n'));
-        ASSERT_FALSE(window_.empty()) << "no window named Crayonbox";
+        ASSERT_FALSE(window_.empty()) << "no window of the game";
         // The keyboard goes where the focus is, as it does for a player.
         xdotool({"windowfocus", "--sync", window_});
     }

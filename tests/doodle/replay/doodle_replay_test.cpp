@@ -87,7 +87,7 @@ TEST(DoodleReplay, StrokesInTwoColoursAndSizesSavedTwiceShowInTheGallery) {
     // Two framed thumbnails at the start of the row, nothing where a third would be.
     engine::Image gallery, background;
     ASSERT_TRUE(e2e::loadImage(dir.file("gallery.png"), gallery));
-    ASSERT_TRUE(e2e::loadImage(e2e::builtAssets() + "/baocunbg.jpg", background));
+    ASSERT_TRUE(e2e::loadImage(e2e::builtAssets() + "/zh/baocunbg.jpg", background));
     EXPECT_GT(difference(gallery, background, 100, 238, 200, 338), 20.0);
     EXPECT_GT(difference(gallery, background, 350, 238, 450, 338), 20.0);
     EXPECT_LT(difference(gallery, background, 600, 238, 700, 338), 3.0);
