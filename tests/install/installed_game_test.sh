@@ -71,13 +71,16 @@ contents)
         echo "share/icons/hicolor/scalable/apps/$id.svg"
         for s in $sizes; do echo "share/icons/hicolor/${s}x$s/apps/$id.png"; done
         # The asset folder of the build holds the files the game loads (and, in a build tree made
-        # before the art's build files moved out of it, CMake's files: not the game's).
-        (cd "$build/assets" && find . -maxdepth 1 -type f ! -name '*.cmake' ! -name Makefile |
-            sed 's|^\./|share/crayonbox/assets/|')
+        # before the art's build files moved out of it, CMake's files: not the game's), the images
+        # with words in a folder for each language.
+        (cd "$build/assets" && { find . -maxdepth 1 -type f ! -name '*.cmake' ! -name Makefile;
+            find ./zh ./en -maxdepth 1 -type f; } | sed 's|^\./|share/crayonbox/assets/|')
     } | sort >expected.txt
     diff -u expected.txt installed.txt >diff.txt || fail "installed files differ from the game's ($(wc -l <diff.txt) lines):
 $(cat diff.txt)"
-    grep -q '^share/crayonbox/assets/mainbg.png$' installed.txt || fail "no title background among the assets"
+    for lang in zh en; do
+        grep -q "^share/crayonbox/assets/$lang/mainbg.png\$" installed.txt || fail "no title background in $lang"
+    done
     [ -x "$game" ] || fail "$game is not executable"
     for s in $sizes; do
         got=$(png_size "$prefix/share/icons/hicolor/${s}x$s/apps/$id.png")
