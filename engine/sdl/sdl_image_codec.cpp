@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -173,15 +176,19 @@ bool SdlImageCodec::load(const std::string& path, Image& out, int denominator, i
 }
 
 bool SdlImageCodec::mayLoad(const std::string& path) {
+    if (path.empty()) return false;
+    // Opened without blocking and its type checked before anything is read, as a whole read is.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_size <= 0 || std::size_t(st.st_size) > kMaxFileBytes) return false;
     std::uint8_t head[sizeof kPngMagic] = {};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    const std::size_t got = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
-    return startsWith(head, got, kPngMagic, sizeof kPngMagic) || startsWith(head, got, kJpegMagic, sizeof kJpegMagic);
+    ssize_t got = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && std::size_t(st.st_size) <= kMaxFileBytes)
+        got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (got <= 0) return false;
+    return startsWith(head, std::size_t(got), kPngMagic, sizeof kPngMagic) ||
+           startsWith(head, std::size_t(got), kJpegMagic, sizeof kJpegMagic);
 }
 
 bool SdlImageCodec::decode(const std::uint8_t* data, std::size_t size, Image& out) {
