@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,44 @@ void GalleryFigure::run(FigureTable& table) {
     }
     table.add(FigureTable::ratio(section, what, game.median(), baseline.median(), 0.6,
                                  "baseline: IMG_Load + SDL_CreateTextureFromSurface of the ten 1024x576 JPEGs"));
+    runWithManyScanPictures(table);
+}
+
+void GalleryFigure::runWithManyScanPictures(FigureTable& table) {
+    const char* section = "Gallery, software renderer: the scene / SDL_image";
+    const char* what = "gallery: one picture and nine 8192x8192 progressive JPEGs of 2082 scans, which it refuses";
+    // The picture fuzzer's regression input: eight bytes of crop, then the picture.
+    std::ifstream in(CRAYONBOX_BENCH_MANY_SCAN_PICTURE, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (kept.size() < 8) {
+        table.missing(section, what, "the many-scan picture is not there");
+        return;
+    }
+    const std::string hostile = kept.substr(8);
+    stage_.clearData();
+    stage_.savePictures(1);
+    SampleSet game, baseline;
+    constexpr int kWarmUp = 2;
+    for (int i = 0; i < kWarmUp + builds_; ++i) {
+        // Alternately the gallery with the one picture alone, and with the nine beside it.
+        for (bool withHostile : {false, true}) {
+            for (int n = 2; n <= 10; ++n) {
+                const std::string path = stage_.dataDir() + std::to_string(n) + ".jpg";
+                if (withHostile) std::ofstream(path, std::ios::binary) << hostile;
+                else std::remove(path.c_str());
+            }
+            const double t0 = nowMs();
+            stage_.show(Cbaocun::createScene());
+            const double t1 = nowMs();
+            stage_.show(engine::Scene::create());
+            stage_.frames(1);
+            if (i >= kWarmUp) (withHostile ? game : baseline).add(t1 - t0);
+        }
+    }
+    stage_.clearData();
+    table.add(FigureTable::ratio(section, what, game.median(), baseline.median(), 1.5,
+                                 "baseline: the same gallery with the one picture alone (each such picture took "
+                                 "seconds to decode before the scan limit)"));
 }
 
 }  // namespace bench

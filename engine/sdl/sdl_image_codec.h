@@ -16,7 +16,7 @@ public:
     // JPEGs with more scans than this are refused before they are decoded: every scan of a
     // progressive picture goes over all of its coefficients again (a large picture with
     // thousands of scans takes many seconds and gigabytes), and encoders make ten or so.
-    static constexpr int kMaxScans = 64;
+    static constexpr int kMaxScans = 32;
 
     bool load(const std::string& path, Image& out) override;
     bool load(const std::string& path, Image& out, int denominator, int& usedDenominator) override;

@@ -30,8 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Far more than any input needs, even under the sanitizers: more than this is a hang.
-constexpr double kSecondsAnInput = 20;
+// Far more than any input needs, even under the sanitizers: an input that takes longer is too
+// slow to open (the fuzzers' own limit is the same).
+constexpr double kSecondsAnInput = 10;
 
 struct Target {
     const char* name;
@@ -62,7 +63,7 @@ std::string runAlone(const Target& target, const std::vector<char>& bytes) {
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kSecondsAnInput) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
-            return "did not finish within " + std::to_string(int(kSecondsAnInput)) + " s: it hangs";
+            return "did not finish within " + std::to_string(int(kSecondsAnInput)) + " s: it hangs or is far too slow";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

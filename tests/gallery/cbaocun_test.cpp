@@ -135,6 +135,19 @@ TEST(Gallery, MissingNumbersCloseUpTheRow) {
     expectRow(frameXs(h), homeRow(2));
 }
 
+// Pictures that would take many seconds and gigabytes to decode (a progressive JPEG with
+// thousands of scans) are absent like damaged ones: the row closes up over them.
+TEST(Gallery, ManyScanPicturesAreAbsent) {
+    testsupport::Harness h;
+    const std::vector<unsigned char> hostile = gallerytest::manyScanJpeg(1024, 576, 2082);
+    for (int n = 2; n <= 10; ++n) gallerytest::writeFile(h.dataDir(), std::to_string(n) + ".jpg", hostile);
+    startGallery(h, {1, 11}, 12);
+    const auto frames = thumbnailFrames(h.layer());
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0]->getTag(), 1);
+    EXPECT_EQ(frames[1]->getTag(), 11);
+}
+
 // A long row (five frames) follows the finger while both ends are within their bounds; once one
 // end has passed, the rest of the touch moves nothing, and the touch end puts it back.
 TEST(Gallery, DragFollowsTheFingerWithinBoundsAndSnapsBack) {

@@ -15,6 +15,7 @@
 #include "engine/platform.h"
 #include "engine/render_texture.h"
 #include "engine/scene.h"
+#include "engine/sdl/sdl_image_codec.h"
 #include "engine/sprite.h"
 #include "gallery/saved_works_store.h"
 #include "tests/gallery/picture_files.h"
@@ -293,6 +294,25 @@ TEST(PictureCheck, OnlyNewChangedOrDamagedFilesAreDecodedToCount) {
     before = codec.decodings();
     EXPECT_EQ(store::countPictures(), 7);
     EXPECT_EQ(codec.decodings() - before, 2) << "only 6.jpg and 7.jpg were to be decoded";
+}
+
+// A progressive picture costs a decoding of all of it for every scan: up to the limit it loads
+// like any other, past it it is absent to counting, listing and the viewer alike, and it does
+// not count towards the cap of ten.
+TEST(PictureCheck, APictureWithTooManyScansIsAbsent) {
+    constexpr int kLimit = engine::sdl::SdlImageCodec::kMaxScans;
+    struct Case {
+        int scans;
+        bool loads;
+    };
+    for (const Case c : {Case{10, true}, Case{kLimit, true}, Case{kLimit + 1, false}, Case{2082, false}}) {
+        SCOPED_TRACE(std::to_string(c.scans) + " scans");
+        testsupport::Harness h;
+        writeFile(h.dataDir(), "1.jpg", gallerytest::manyScanJpeg(1024, 576, c.scans));
+        EXPECT_EQ(store::countPictures(), c.loads ? 1 : 0);
+        EXPECT_EQ(store::listPictures(store::kThumbnailCrop, kThumbnailScale).size(), c.loads ? 1u : 0u);
+        EXPECT_EQ(store::loadPicture(1, store::kViewerCrop) != nullptr, c.loads);
+    }
 }
 
 }  // namespace

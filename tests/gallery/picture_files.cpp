@@ -1,10 +1,14 @@
 #include "tests/gallery/picture_files.h"
 
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include <jpeglib.h>
 
 namespace gallerytest {
 
@@ -46,6 +50,44 @@ engine::Color4B colourOf(int n) {
         {250, 170, 190, 255}, {90, 20, 120, 255}, {180, 250, 120, 255}, {10, 10, 10, 255},   {245, 245, 245, 255},
         {128, 128, 20, 255}, {20, 128, 128, 255}, {128, 20, 128, 255},  {200, 90, 90, 255},  {90, 90, 200, 255}};
     return kColours[(n % 20 + 20) % 20];
+}
+
+std::vector<unsigned char> manyScanJpeg(int width, int height, int scans) {
+    // The most bits an 8-bit coefficient can be sent in, one scan each.
+    constexpr int kMostBits = 10;
+    std::vector<jpeg_scan_info> script;
+    for (int c = 0; c < 3; ++c) script.push_back({1, {c, 0, 0, 0}, 0, 0, 0, 0});
+    for (int c = 0; c < 3; ++c)
+        for (int k = 1; k < 64; ++k) {
+            script.push_back({1, {c, 0, 0, 0}, k, k, 0, kMostBits});
+            for (int bit = kMostBits; bit > 0; --bit) script.push_back({1, {c, 0, 0, 0}, k, k, bit, bit - 1});
+        }
+    if (scans < 3 || scans > int(script.size())) throw std::invalid_argument("no such number of scans");
+    script.resize(std::size_t(scans));
+
+    jpeg_compress_struct jpeg{};
+    jpeg_error_mgr errors{};
+    jpeg.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&jpeg);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&jpeg, &out, &size);
+    jpeg.image_width = JDIMENSION(width);
+    jpeg.image_height = JDIMENSION(height);
+    jpeg.input_components = 3;
+    jpeg.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&jpeg);
+    jpeg.scan_info = script.data();
+    jpeg.num_scans = scans;
+    jpeg_start_compress(&jpeg, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(width) * 3, 128);
+    JSAMPROW rows[1] = {row.data()};
+    while (jpeg.next_scanline < jpeg.image_height) jpeg_write_scanlines(&jpeg, rows, 1);
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
+    std::vector<unsigned char> bytes(out, out + size);
+    std::free(out);
+    return bytes;
 }
 
 std::vector<unsigned char> jpegBytes(const engine::Image& image) {

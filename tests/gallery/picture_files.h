@@ -20,6 +20,10 @@ engine::Color4B colourOf(int n);
 
 // The image encoded as a real JPEG, as the game saves them.
 std::vector<unsigned char> jpegBytes(const engine::Image& image);
+// A valid progressive JPEG of a flat grey colour picture with `scans` scans (at most
+// 3 + 3 x 63 x 11 = 2082): the three DC scans, then every AC coefficient of every component in
+// a scan of its own, one bit at a time. Decoding it goes over every coefficient once per scan.
+std::vector<unsigned char> manyScanJpeg(int width, int height, int scans);
 // Writes `bytes` as `name` in `dir` (which ends with '/').
 void writeFile(const std::string& dir, const std::string& name, const std::vector<unsigned char>& bytes);
 void writeFile(const std::string& dir, const std::string& name, const std::string& text);
