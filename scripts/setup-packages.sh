@@ -6,12 +6,13 @@ set -eu
 build="g++ cmake ninja-build pkg-config ccache python3 librsvg2-bin lame
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libturbojpeg0-dev
   libfontconfig-dev fonts-wqy-microhei fonts-comic-neue fonts-dejavu-core libcli11-dev nlohmann-json3-dev"
-# clang and its runtimes build the sanitized run and the fuzzers (libFuzzer); the desktop entry,
-# the metainfo and the man page of an install are checked with their own validators and groff.
-tests="libgtest-dev default-jdk-headless xvfb xauth xdotool clang libclang-rt-dev
-  desktop-file-utils appstream groff-base"
 # CPack's .deb: dpkg-shlibdeps finds the libraries the binary needs, file tells it what is a binary.
 package="dpkg-dev file"
+# clang and its runtimes build the sanitized run and the fuzzers (libFuzzer); the desktop entry,
+# the metainfo and the man page of an install are checked with their own validators and groff,
+# and the .deb is made as scripts/package makes it.
+tests="libgtest-dev default-jdk-headless xvfb xauth xdotool clang libclang-rt-dev
+  desktop-file-utils appstream groff-base $package"
 
 case "${1:-}" in
   play) wanted="$build" ;;

@@ -8,12 +8,15 @@
 #   metainfo        appstreamcli passes on the metainfo and on the whole tree
 #   man-page        the man page renders without a warning and names every option of --help
 #                   (and nothing --help does not know), the data folder and its files
+#   package         (no install needed) cpack makes ROOT/crayonbox_<version>_<arch>.deb, whose
+#                   Depends name the libraries and the fonts the game needs
 # Usage: installed_game_test.sh CHECK BUILD_DIR ROOT APP_ID, where the prefix is ROOT/usr.
 # Exits 77 (skipped) when a validator is not installed.
 set -eu
 check=$1 build=$2 root=$3 id=$4
 prefix=$root/usr
 game=$prefix/bin/crayonbox
+game_in_build=$build/crayonbox
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 need() {
@@ -135,6 +138,27 @@ $(cat diff.txt)"
     for file in '~/.local/share/crayonbox/' count.txt score.txt preferences.txt 1.jpg; do
         awk '/^[A-Z]/ { section = $0 } section == "FILES"' page.txt | grep -qF -- "$file" ||
             fail "FILES does not name $file"
+    done
+    ;;
+
+package)
+    # Not an install: the .deb that scripts/package makes, from this build, into ROOT.
+    need dpkg-shlibdeps
+    need file
+    rm -rf "$root"
+    (cd "$build" && "${CPACK:-cpack}" -G DEB -B "$root" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
+    version=$("$game_in_build" --version | sed 's/^crayonbox //')
+    deb=$root/crayonbox_${version}_$(dpkg --print-architecture).deb
+    [ -f "$deb" ] || fail "no $deb among: $(ls "$root")"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libturbojpeg0 \
+        libfontconfig1 fontconfig fonts-wqy-microhei; do
+        echo "$depends" | tr ',' '\n' | grep -q "^ *$lib\( \|$\)" || fail "Depends does not name $lib: $depends"
+    done
+    dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||' | grep -v '/$' | sort >packaged.txt
+    for file in usr/bin/crayonbox usr/share/doc/crayonbox/copyright "usr/share/applications/$id.desktop" \
+        usr/share/crayonbox/assets/zh/mainbg.png usr/share/crayonbox/assets/en/mainbg.png; do
+        grep -qx "$file" packaged.txt || fail "the package holds no $file"
     done
     ;;
 
