@@ -1,6 +1,6 @@
 // The benchmark table: every figure of the game beside its raw baseline, measured in one run.
 //
-//   bench_table [--quick] [--only frames|doodle|gallery|binary] [--binary PATH]
+//   bench_table [--quick] [--only frames|doodle|gallery|flight|binary] [--binary PATH]
 //
 // --binary measures another build of the game binary (its assets found beside it) for the
 // binary's figures; the others always measure the code this table was built with.
@@ -21,6 +21,7 @@
 #include "bench/doodle_figures.h"
 #include "bench/engine_stage.h"
 #include "bench/figure_table.h"
+#include "bench/flight_figure.h"
 #include "bench/gallery_figure.h"
 #include "bench/scene_frames.h"
 
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
         }
     }
     const bool all = only.empty();
-    if (!all && only != "frames" && only != "doodle" && only != "gallery" && only != "binary") {
+    if (!all && only != "frames" && only != "doodle" && only != "gallery" && only != "flight" &&
+        only != "binary") {
         usage();
         return 2;
     }
@@ -67,30 +69,39 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     bench::FigureTable table;
-    bench::EngineStage stage(CRAYONBOX_BENCH_ASSETS);
-    // The save first: what it costs depends on how much memory the process has freed before (big
-    // buffers freed back to the system are faulted in again), so it is measured in the same state
-    // whether it runs alone or with the rest.
-    if (all || only == "doodle") bench::DoodleFigures(stage, quick ? 40 : 200, quick ? 8 : 30).run(table);
-    if (all || only == "frames") bench::SceneFrames(stage, quick ? 60 : 300).run(table);
-    if (all || only == "gallery") bench::GalleryFigure(stage, quick ? 4 : 15).run(table);
-    if (all || only == "binary") {
-        // Nine pictures for the tour's gallery, made the way the doodle makes them.
-        stage.clearData();
-        stage.savePictures(9);
-        std::string seed = (std::filesystem::temp_directory_path() / "crayonbox-bench-seed-XXXXXX").string();
-        if (mkdtemp(seed.data())) {
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(stage.dataDir(), ec)) {
-                const std::string name = entry.path().filename().string();
-                if (name == "count.txt" || entry.path().extension() == ".jpg")
-                    std::filesystem::copy(entry.path(), seed, ec);
+    {  // the design-size stage
+        bench::EngineStage stage(CRAYONBOX_BENCH_ASSETS);
+        // The save first: what it costs depends on how much memory the process has freed before (big
+        // buffers freed back to the system are faulted in again), so it is measured in the same state
+        // whether it runs alone or with the rest.
+        if (all || only == "doodle") bench::DoodleFigures(stage, quick ? 40 : 200, quick ? 8 : 30).run(table);
+        if (all || only == "frames") bench::SceneFrames(stage, quick ? 60 : 300).run(table);
+        if (all || only == "gallery") bench::GalleryFigure(stage, quick ? 4 : 15).run(table);
+        if (all || only == "flight") bench::FlightFigure(stage, quick ? 3 : 10).run(table);
+        if (all || only == "binary") {
+            // Nine pictures for the tour's gallery, made the way the doodle makes them.
+            stage.clearData();
+            stage.savePictures(9);
+            std::string seed = (std::filesystem::temp_directory_path() / "crayonbox-bench-seed-XXXXXX").string();
+            if (mkdtemp(seed.data())) {
+                std::error_code ec;
+                for (const auto& entry : std::filesystem::directory_iterator(stage.dataDir(), ec)) {
+                    const std::string name = entry.path().filename().string();
+                    if (name == "count.txt" || entry.path().extension() == ".jpg")
+                        std::filesystem::copy(entry.path(), seed, ec);
+                }
+                bench::BinaryFigures(binary, seed, quick ? 5 : 15).run(table);
+                std::filesystem::remove_all(seed, ec);
+            } else {
+                table.missing("The binary", "start and memory", "no temporary directory");
             }
-            bench::BinaryFigures(binary, seed, quick ? 5 : 15).run(table);
-            std::filesystem::remove_all(seed, ec);
-        } else {
-            table.missing("The binary", "start and memory", "no temporary directory");
         }
+    }
+    // The copy on a large screen, where SDL's own rasteriser used to fail: a stage of its own,
+    // once the design-size one is gone (one engine at a time).
+    if (all || only == "flight") {
+        bench::EngineStage large(CRAYONBOX_BENCH_ASSETS, 1920, 1080);
+        bench::FlightFigure(large, quick ? 3 : 10).run(table);
     }
 
     const int misses = table.print();

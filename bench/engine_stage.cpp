@@ -17,8 +17,8 @@
 
 namespace bench {
 
-EngineStage::EngineStage(const std::string& assetDir) {
-    platform_ = engine::sdl::SdlPlatform::createHeadless(kWidth, kHeight, false);
+EngineStage::EngineStage(const std::string& assetDir, int width, int height) : width_(width), height_(height) {
+    platform_ = engine::sdl::SdlPlatform::createHeadless(width_, height_, false);
     if (!platform_) {
         std::fprintf(stderr, "bench: cannot make a headless screen\n");
         std::exit(1);
@@ -56,7 +56,7 @@ EngineStage::~EngineStage() {
 }
 
 void EngineStage::setUpView() {
-    engine::View* view = engine::View::create("Crayonbox", kWidth, kHeight);
+    engine::View* view = engine::View::create("Crayonbox", width_, height_);
     view->setDesignResolution(1024, 576, engine::ScalePolicy::Stretch);
     engine::Director::instance().setView(view);
 }

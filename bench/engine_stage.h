@@ -1,6 +1,6 @@
 #pragma once
 // The engine as the benchmarks run it: headless on the SDL software renderer at 1024x576 (the
-// design size, as the tests run it), the built assets, a fresh writable directory, debug lines
+// design size, as the tests run it) unless another screen size is asked for, the built assets, a fresh writable directory, debug lines
 // and the trace off; every graphics call goes through a RecordingDevice so that a frame can be
 // drawn again raw.
 
@@ -18,12 +18,14 @@ public:
     static constexpr int kWidth = 1024, kHeight = 576;
     static constexpr float kFrame = 1.0f / 60;
 
-    explicit EngineStage(const std::string& assetDir);
+    explicit EngineStage(const std::string& assetDir, int width = kWidth, int height = kHeight);
     ~EngineStage();
     EngineStage(const EngineStage&) = delete;
     EngineStage& operator=(const EngineStage&) = delete;
 
     RecordingDevice& device() { return *recording_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     // The writable directory, ending with '/'.
     const std::string& dataDir() const { return dataDir_; }
 
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<engine::sdl::SdlPlatform> platform_;
     std::unique_ptr<RecordingDevice> recording_;
     std::string dataDir_;
+    int width_, height_;
 };
 
 }  // namespace bench
