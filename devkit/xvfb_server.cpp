@@ -8,7 +8,7 @@
 
 namespace devkit {
 
-bool XvfbServer::start(std::string& error) {
+bool XvfbServer::start(std::string& error, int width, int height) {
     if (!programInPath("Xvfb")) {
         error = "Xvfb is not installed";
         return false;
@@ -20,7 +20,8 @@ bool XvfbServer::start(std::string& error) {
     }
     // -displayfd: Xvfb picks a free display number and writes it once it is ready for clients.
     ChildProcess::Setup setup;
-    setup.args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"};
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    setup.args = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
     setup.keepFds = {{fds[1], 3}};
     const bool started = server_.start(setup, error);
     close(fds[1]);

@@ -16,9 +16,9 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // Starts Xvfb with one 1280x800 screen and waits until it takes connections; false with
-    // `error` when it is not installed or does not come up.
-    bool start(std::string& error);
+    // Starts Xvfb with one screen (1280x800 unless asked otherwise) and waits until it takes
+    // connections; false with `error` when it is not installed or does not come up.
+    bool start(std::string& error, int width = 1280, int height = 800);
     // The display name for DISPLAY, ":N" (empty before a start).
     const std::string& display() const { return display_; }
 

@@ -238,4 +238,49 @@ TEST_P(Lifecycle, PausesTheMusicAwayAndResumesItOnlyWhenSwitchedOn) {
 INSTANTIATE_TEST_SUITE_P(Tour, Lifecycle, ::testing::ValuesIn(kLifecycle),
                          [](const ::testing::TestParamInfo<LifecycleRow>& info) { return std::string(info.param.script); });
 
+// Every scene and a save from the doodle and from a colouring page, on screens of every shape:
+// the stretch, the canvas, the captures and the tilted copies at physical sizes from a single
+// pixel to 4K, portrait and very wide. The copy used to kill the game on screens from about
+// 1280x800 up, on the first frame that drew it.
+struct ScreenRow {
+    int width, height;
+};
+
+void PrintTo(const ScreenRow& row, std::ostream* out) { *out << row.width << "x" << row.height; }
+
+const ScreenRow kScreens[] = {
+    {640, 360},   {800, 600},   {1024, 576},  {1280, 720},  {1280, 800}, {1366, 768}, {1600, 900},
+    {1920, 1080}, {2560, 1440}, {3840, 2160}, {600, 1000},  {1080, 1920}, {1, 1},     {4096, 300},
+    {1024, 1024}, {800, 2000},
+};
+
+class EveryScreen : public ::testing::TestWithParam<ScreenRow> {};
+
+TEST_P(EveryScreen, VisitsEverySceneAndSavesFromTheDoodleAndAColouringPage) {
+    const ScreenRow& row = GetParam();
+    TempDir dir;
+    const devkit::RunResult run = e2e::runGame({"--headless", "--script", scriptPath("every_scene_saves"), "--size",
+                                                std::to_string(row.width) + "x" + std::to_string(row.height),
+                                                "--trace", dir.file("trace.jsonl"), "--data-dir", dir.file("data")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    TraceLog trace;
+    ASSERT_TRUE(trace.load(dir.file("trace.jsonl")));
+    for (const char* scene : {"HelloWorld", "Help", "Cselect", "Ctuya", "Ctianse", "Cdongwu", "Czhiwu", "Chaiyang",
+                              "Cbaocun", "Cbaocunci"})
+        EXPECT_GE(trace.indexOf({{"ev", "scene"}, {"name", scene}}), 0) << scene << " not visited\n" << trace.text();
+    // Both pictures written and whole: the design size, whatever the screen.
+    for (const char* name : {"1.jpg", "2.jpg"}) {
+        EXPECT_EQ(trace.count({{"ev", "file"}, {"op", "write"}, {"name", name}, {"ok", true}}), 1) << name;
+        engine::Image picture;
+        ASSERT_TRUE(e2e::loadImage(dir.file(std::string("data/") + name), picture)) << name;
+        EXPECT_EQ(picture.width, 1024) << name;
+        EXPECT_EQ(picture.height, 576) << name;
+    }
+    EXPECT_EQ(trace.count({{"ev", "effect"}, {"file", "zhaoxiang.mp3"}}), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tour, EveryScreen, ::testing::ValuesIn(kScreens), [](const auto& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
+
 }  // namespace

@@ -31,7 +31,6 @@ using e2e::TempDir;
 using e2e::TraceLog;
 using nlohmann::json;
 
-constexpr int kWindowW = 900, kWindowH = 700;
 constexpr float kDesignW = 1024, kDesignH = 576;
 // The longest any one step may take on a loaded machine before the test gives up (not a speed check).
 constexpr double kPatience = 30;
@@ -49,14 +48,14 @@ protected:
         if (!devkit::programInPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
         if (!devkit::programInPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
         std::string error;
-        ASSERT_TRUE(display_.start(error)) << error;
+        ASSERT_TRUE(display_.start(error, screenW_, screenH_)) << error;
     }
 
     // Starts the game in its window with a trace and waits for the title; finds the window.
     void startGame() {
         ChildProcess::Setup setup;
         // --verbose puts the doodle's stamp positions into the trace: where the mouse really drew.
-        setup.args = {e2e::gameBinary(), "--window", std::to_string(kWindowW) + "x" + std::to_string(kWindowH),
+        setup.args = {e2e::gameBinary(), "--window", std::to_string(windowW_) + "x" + std::to_string(windowH_),
                       "--data-dir", dataDir(), "--trace", dir_.file("trace.jsonl"), "--verbose"};
         // No locale: the game speaks Chinese, whatever the machine's locale.
         setup.env = {{"DISPLAY", display_.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"LC_ALL", "C"}};
@@ -85,15 +84,16 @@ protected:
 
     // A design point as a pixel of the window: each axis has its own factor (the stretch), and
     // the design space's y grows upwards while the window's grows downwards.
-    static std::pair<std::string, std::string> pixelOf(float x, float y) {
-        const long px = std::lround(x * kWindowW / kDesignW);
-        const long py = std::lround((kDesignH - y) * kWindowH / kDesignH);
+    std::pair<std::string, std::string> pixelOf(float x, float y) const {
+        const long px = std::lround(x * float(windowW_) / kDesignW);
+        const long py = std::lround((kDesignH - y) * float(windowH_) / kDesignH);
         return {std::to_string(px), std::to_string(py)};
     }
     // What the game makes of that pixel, for comparing with what it reports.
-    static std::pair<float, float> designOfPixel(float x, float y) {
-        const float px = std::lround(x * kWindowW / kDesignW), py = std::lround((kDesignH - y) * kWindowH / kDesignH);
-        return {px * kDesignW / kWindowW, kDesignH - py * kDesignH / kWindowH};
+    std::pair<float, float> designOfPixel(float x, float y) const {
+        const float w = float(windowW_), h = float(windowH_);
+        const float px = std::lround(x * w / kDesignW), py = std::lround((kDesignH - y) * h / kDesignH);
+        return {px * kDesignW / w, kDesignH - py * kDesignH / h};
     }
 
     void moveTo(float x, float y) {
@@ -151,6 +151,9 @@ protected:
         return true;
     }
 
+    // The window, 900 by 700 unless a test asks for another, on an X screen that holds it.
+    int windowW_ = 900, windowH_ = 700;
+    int screenW_ = 1280, screenH_ = 800;
     devkit::XvfbServer display_;
     TempDir dir_;
     ChildProcess game_;
@@ -265,6 +268,69 @@ TEST_F(WindowTour, TitleToDoodleGalleryAndViewerAndOutByDoubleEscape) {
     for (float y : {260.f, 350.f}) EXPECT_GT(brightness(designOfPixel(300, y).first, y), 200)
         << "paper where the second stroke came after the save, at y " << y;
     EXPECT_GT(brightness(450, 300), 200) << "the paper away from the strokes";
+}
+
+// A full HD window on a screen that holds it, with the software renderer: a save from the doodle
+// and one from a colouring page, each copy left to fly for a while, then out by Escape. The tilted
+// copy used to kill the game here on the first frame that drew it.
+class FullHdWindowTour : public WindowTour {
+protected:
+    FullHdWindowTour() {
+        windowW_ = 1920, windowH_ = 1080;
+        screenW_ = 2560, screenH_ = 1440;
+    }
+    // Real time for the copy to be drawn over many frames; the game must still be there after.
+    void letTheCopyFly() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        EXPECT_TRUE(game_.running()) << readAll(dir_.file("stderr.txt"));
+    }
+};
+
+TEST_F(FullHdWindowTour, SavesFromTheDoodleAndAColouringPageAndEndsWell) {
+    startGame();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(xdotool({"getwindowgeometry", window_}).find("1920x1080"), std::string::npos);
+    click(500, 258);  // play
+    ASSERT_TRUE(waitForScene("Cselect"));
+    click(212, 288);  // doodle
+    ASSERT_TRUE(waitForScene("Ctuya"));
+    stroke(200, 420, 620, 420, 8);
+    click(955, 50);  // save
+    const int doodleSave = waitFor({{"ev", "file"}, {"op", "write"}, {"name", "1.jpg"}});
+    ASSERT_GE(doodleSave, 0);
+    EXPECT_EQ(trace_.events()[doodleSave]["ok"], true);
+    letTheCopyFly();
+
+    click(960, 525);  // return
+    ASSERT_TRUE(waitForScene("Cselect"));
+    click(512, 288);  // colouring
+    ASSERT_TRUE(waitForScene("Ctianse"));
+    click(212, 288);  // animals
+    ASSERT_TRUE(waitForScene("Cdongwu"));
+    click(850, 50);  // save
+    const int pageSave = waitFor({{"ev", "file"}, {"op", "write"}, {"name", "2.jpg"}});
+    ASSERT_GE(pageSave, 0);
+    EXPECT_EQ(trace_.events()[pageSave]["ok"], true);
+    letTheCopyFly();
+
+    escape();
+    ASSERT_TRUE(waitForScene("Ctianse"));
+    escape();
+    ASSERT_TRUE(waitForScene("Cselect"));
+    escape();
+    ASSERT_TRUE(waitForScene("HelloWorld"));
+    escape();
+    escape();
+    ASSERT_GE(waitFor({{"ev", "end"}}), 0);
+    const auto status = game_.wait(kPatience);
+    ASSERT_TRUE(status.has_value()) << "the game did not close after it ended";
+    EXPECT_EQ(*status, 0) << readAll(dir_.file("stderr.txt"));
+    for (const char* name : {"data/1.jpg", "data/2.jpg"}) {
+        engine::Image picture;
+        ASSERT_TRUE(e2e::loadImage(dir_.file(name), picture)) << name;
+        EXPECT_EQ(picture.width, 1024) << name;
+        EXPECT_EQ(picture.height, 576) << name;
+    }
 }
 
 }  // namespace
