@@ -40,6 +40,8 @@ TEST(BadInput, ABadCommandLineExitsTwoWithTheUsage) {
         {{"--headless", "--script", script, "--size", "20000x10"}, "'20000x10' is too large"},
         {{"--headless", "--script", script, "--fullscreen"}, "--fullscreen"},
         {{"--script", script}, "--headless"},
+        {{"--lang", "fr"}, "'fr' is not a language"},
+        {{"--headless", "--script", script, "--lang", "cn"}, "'cn' is not a language"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
