@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -40,6 +41,7 @@ EngineStage::EngineStage(const std::string& assetDir, int width, int height) : w
     std::string assets = assetDir;
     if (!assets.empty() && assets.back() != '/') assets += '/';
     engine::FileUtils::instance().setAssetPath(assets);
+    assetDir_ = assets;
     engine::Preferences::instance().reload();
     engine::Log::setLevel(engine::LogLevel::Warning);
     engine::Trace::instance().setRecording(false);
@@ -89,6 +91,19 @@ void EngineStage::savePictures(int count) {
         input.touchBegan({955, 50});
         input.touchEnded({955, 50});
         frames(2);
+    }
+}
+
+void EngineStage::copyPictures(int count) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(dataDir_ + "10.jpg", ec)) savePictures(10);
+    for (int n = 11; n <= count; ++n)
+        fs::copy_file(dataDir_ + std::to_string((n - 1) % 10 + 1) + ".jpg", dataDir_ + std::to_string(n) + ".jpg",
+                      fs::copy_options::overwrite_existing, ec);
+    if (std::FILE* counter = std::fopen((dataDir_ + "count.txt").c_str(), "wb")) {
+        std::fprintf(counter, "%d", std::max(count, 10) + 1);
+        std::fclose(counter);
     }
 }
 

@@ -28,6 +28,8 @@ public:
     int height() const { return height_; }
     // The writable directory, ending with '/'.
     const std::string& dataDir() const { return dataDir_; }
+    // The built assets, ending with '/'.
+    const std::string& assetDir() const { return assetDir_; }
 
     // Makes the scene the running one (at the next frame) and runs that frame.
     void show(engine::Scene* scene);
@@ -39,6 +41,10 @@ public:
     // Fills the store with `count` saved pictures (1.jpg ...), each a doodle with a stroke of its
     // own saved by the doodle's save button, so they are what a child would leave there.
     void savePictures(int count);
+    // Fills the store to `count` pictures by copying the ten that savePictures(10) leaves (made
+    // first when missing) under the next numbers, as a parent copying pictures in would, and sets
+    // the counter above them.
+    void copyPictures(int count);
     // Empties the writable directory (the store, the preferences, the background file).
     void clearData();
 
@@ -47,7 +53,7 @@ private:
 
     std::unique_ptr<engine::sdl::SdlPlatform> platform_;
     std::unique_ptr<RecordingDevice> recording_;
-    std::string dataDir_;
+    std::string dataDir_, assetDir_;
     int width_, height_;
 };
 

@@ -70,8 +70,10 @@ engine::TextureHandle RecordingDevice::createTexture(const engine::Image& image)
     Picture& p = pictures_[id];
     p.width = image.width;
     p.height = image.height;
-    p.rgba = image.pixels;
-    p.opaque = image.opaque || allOpaque(p.rgba);
+    if (keepPictures_) {
+        p.rgba = image.pixels;
+        p.opaque = image.opaque || allOpaque(p.rgba);
+    }
     return handle;
 }
 

@@ -32,6 +32,10 @@ public:
         std::vector<engine::Vertex> vertices;  // Draw: quads of 6 vertices (tl, tr, bl, bl, tr, br)
     };
 
+    // Whether uploaded pictures are copied (on by default): a figure that never draws a frame
+    // raw turns it off, so that the game is not charged for the copies.
+    void setKeepingPictures(bool on) { keepPictures_ = on; }
+
     void startRecording();
     // The calls since startRecording.
     const std::vector<Command>& stopRecording();
@@ -63,7 +67,7 @@ private:
     std::unordered_map<std::uint64_t, Picture> pictures_;
     std::uint64_t nextId_ = 1;
     engine::TextureHandle current_ = 0;
-    bool recording_ = false;
+    bool recording_ = false, keepPictures_ = true;
     std::vector<Command> commands_;
 };
 

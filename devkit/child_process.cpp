@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -27,6 +28,24 @@ int exitStatusOf(int raw) {
     if (WIFEXITED(raw)) return WEXITSTATUS(raw);
     if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
     return -1;
+}
+
+// The most memory the process `pid` has held so far (VmHWM in /proc/PID/status), in KiB; 0 when
+// it cannot be read (the process has ended).
+long highWaterKiB(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", int(pid));
+    std::FILE* status = std::fopen(path, "re");
+    if (!status) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            kib = std::atol(line + 6);
+            break;
+        }
+    std::fclose(status);
+    return kib;
 }
 
 bool isExecutableFile(const std::string& path) {
@@ -82,6 +101,7 @@ bool ChildProcess::start(const Setup& setup, std::string& error) {
     status_.reset();
     endSignal_ = 0;
     peakResidentKiB_ = 0;
+    notePeak();
     return true;
 }
 
@@ -93,11 +113,15 @@ std::optional<int> ChildProcess::wait(double seconds) {
     for (;;) {
         int raw = 0;
         rusage usage{};
+        notePeak();  // while it can still be read: an ended child's memory is gone
         const pid_t done = ::wait4(pid_, &raw, WNOHANG, &usage);
         if (done == pid_) {
             status_ = exitStatusOf(raw);
             endSignal_ = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
-            peakResidentKiB_ = usage.ru_maxrss;
+            // What the system keeps for an ended child counts the memory of the process it came
+            // from as well (this one's, at the fork): only for a child that ended before it
+            // could ever be seen.
+            if (peakResidentKiB_ == 0) peakResidentKiB_ = usage.ru_maxrss;
             return status_;
         }
         if (done < 0 && errno != EINTR) {
@@ -116,6 +140,11 @@ std::optional<int> ChildProcess::wait(double seconds) {
 }
 
 bool ChildProcess::running() { return pid_ >= 0 && !wait(0).has_value(); }
+
+void ChildProcess::notePeak() {
+    if (pid_ < 0 || status_) return;
+    peakResidentKiB_ = std::max(peakResidentKiB_, highWaterKiB(pid_));
+}
 
 bool ChildProcess::signal(int number) { return running() && ::kill(pid_, number) == 0; }
 

@@ -50,8 +50,14 @@ public:
     std::optional<int> stop(double graceSeconds = 5);
     // The child's process id (-1 before a start); kept after the end for messages.
     pid_t pid() const { return pid_; }
-    // The most memory the child ever held (its peak resident set), in KiB; 0 until it has ended.
+    // The most memory the child has held (its own peak resident set, VmHWM), in KiB, as last
+    // seen: it is read at the start and at every look at the child (wait, running, signal), so
+    // a caller that waits for the end sees the peak to the end. A child that ended before it
+    // could be seen at all reports what the system kept for it, which also counts this
+    // process's memory at the fork.
     long peakResidentKiB() const { return peakResidentKiB_; }
+    // Reads the child's peak memory now (a caller that polls its own way).
+    void notePeak();
 
 private:
     pid_t pid_ = -1;

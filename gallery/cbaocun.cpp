@@ -52,7 +52,10 @@ void Cbaocun::addclipnode() {
     // Every picture that may load gets its frame; only those on or near the screen are decoded,
     // so a store of any size costs about what the screen shows.
     for (int number : store::listPictureNumbers()) {
-        engine::Sprite* frame = engine::Sprite::create("jietubg.png");
+        // One frame image for all: the first frame's, looked up once.
+        engine::Sprite* frame = thumbnails_.empty() || !thumbnails_.front()->getSpriteFrame()
+                                    ? engine::Sprite::create("jietubg.png")
+                                    : engine::Sprite::createWithSpriteFrame(thumbnails_.front()->getSpriteFrame());
         addChild(frame, 10, number);
         thumbnails_.push_back(frame);
         placeHome(thumbnails_.size() - 1);

@@ -74,6 +74,28 @@ TEST(ChildProcess, RunToEndKeepsBothOutputsAndTheExitStatus) {
     }
 }
 
+// The peak memory is the child's own: a parent holding far more than the child does not show in
+// it, and what the child itself took does.
+TEST(ChildProcess, ThePeakMemoryIsTheChildsOwn) {
+    constexpr std::size_t kParentBytes = 300u << 20;
+    std::vector<char> held(kParentBytes, 1);  // written, so resident
+    for (std::size_t i = 0; i < held.size(); i += 4096) held[i] = char(i);
+
+    const RunResult small = devkit::runToEnd(shell("sleep 0.3"), 30);
+    ASSERT_EQ(small.status, 0) << small.err;
+    EXPECT_GT(small.peakResidentKiB, 0);
+    EXPECT_LT(small.peakResidentKiB, 100 * 1024) << "the parent's memory counted as the child's";
+
+    // The shell holds a 40 MB text for a moment, then rests before it ends.
+    const RunResult large =
+        devkit::runToEnd(shell("x=$(head -c 40000000 /dev/zero | tr '\\0' a); sleep 0.3; echo ${#x}"), 30);
+    ASSERT_EQ(large.status, 0) << large.err;
+    EXPECT_EQ(large.out, "40000000\n");
+    EXPECT_GT(large.peakResidentKiB, 39000);
+    EXPECT_LT(large.peakResidentKiB, 250 * 1024);
+    EXPECT_EQ(held[4096], char(4096));
+}
+
 TEST(ChildProcess, TheChildGetsTheEnvironmentAndWorkingDirectoryAskedFor) {
     e2e::TempDir dir;
     ChildProcess::Setup setup = shell("printf '%s|%s|%s' \"$DEVKIT_PROBE\" \"$HOME\" \"$(pwd -P)\"");
