@@ -7,6 +7,7 @@
 #include "engine/platform.h"
 #include "engine/preferences.h"
 #include "engine/view.h"
+#include "gallery/saved_works_store.h"
 #include "menu/hello_world.h"
 
 namespace {
@@ -30,6 +31,9 @@ bool AppDelegate::launchFinished() {
     director.setProjection(engine::Projection::TwoD);
     director.setStatsOverlay(false);
     director.setFrameInterval(kFrameInterval);
+
+    // A game killed right after writing a picture may have left the counter below it.
+    store::repairCounter();
 
     // Built before analytics starts and before the first frame, so the music is already asked for.
     engine::Scene* title = HelloWorld::createScene();

@@ -201,6 +201,11 @@ std::string pictureName(int number) {
 
 void ensureCounter() { settleCounter(pictureNumbersPresent()); }
 
+void repairCounter() {
+    const std::vector<int> present = pictureNumbersPresent();
+    if (!present.empty()) settleCounter(present);
+}
+
 int readCounter() { return settleCounter(pictureNumbersPresent()); }
 
 int countPictures() { return countLoading(pictureNumbersPresent(), INT_MAX); }

@@ -33,6 +33,10 @@ std::string pictureName(int number);
 // holds one more than the highest picture number present (1 when there is none), and a counter
 // at or below a picture present is moved past it.
 void ensureCounter();
+// At start-up: a counter left at or below a picture present (a kill right after the picture was
+// written), or damaged, is moved above every picture present. With no picture there, nothing is
+// written: the counter is made when a scene that uses the store is first built.
+void repairCounter();
 // The number the next save will use (repairs the counter first when needed); it always lies
 // above every picture present. 0 when no number is left above them (a picture numbered INT_MAX
 // exists): saves then take the lowest free numbers.

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <sstream>
 
 #include "app/desktop/command_line.h"
 #include "app/desktop/desktop_paths.h"
@@ -27,15 +25,6 @@ int fail(const std::string& message, int status = 1) {
     return status;
 }
 
-bool readWholeFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return !file.bad();
-}
-
 int runGame(const Options& options, const char* argv0) {
     using engine::sdl::SdlPlatform;
     const double startTime = SdlPlatform::now();
@@ -45,7 +34,7 @@ int runGame(const Options& options, const char* argv0) {
     ReplayScript script;
     if (options.headless) {
         std::string text, error;
-        if (!readWholeFile(options.scriptFile, text)) return fail("cannot read the script " + options.scriptFile);
+        if (!ReplayScript::readFile(options.scriptFile, text, error)) return fail(error);
         if (!script.parse(text, options.scriptFile, error)) return fail(error, 2);
     }
 

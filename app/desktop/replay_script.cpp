@@ -2,8 +2,11 @@
 
 #include <cfloat>
 #include <charconv>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace desktop {
@@ -12,6 +15,27 @@ namespace {
 
 // Frames of exactly 1/60 s.
 constexpr double kFramesPerSecond = 60.0;
+// How much of a word an error message quotes.
+constexpr std::size_t kQuotedLength = 32;
+
+// A word as an error message shows it: in quotes, at most kQuotedLength bytes of it (a huge word
+// is cut, and its length told), and every byte that is not printable written as \xNN, so that
+// nothing raw reaches the terminal.
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (std::size_t i = 0; i < word.size() && i < kQuotedLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += char(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        }
+    }
+    if (word.size() > kQuotedLength) return out + "...' (" + std::to_string(word.size()) + " bytes)";
+    return out + "'";
+}
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -65,16 +89,16 @@ std::string parseCommand(const std::vector<std::string>& words, const std::strin
 
     auto expectArgs = [&](std::size_t n, const char* form) -> std::string {
         if (args == n) return {};
-        return "'" + name + "' takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments") + " (" + form +
+        return quoted(name) + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments") + " (" + form +
                "), got " + std::to_string(args);
     };
     auto point = [&](std::size_t first, float& x, float& y) -> std::string {
         double vx = 0, vy = 0;
-        if (!parseNumber(words[first], vx)) return "'" + words[first] + "' is not a number";
-        if (!parseNumber(words[first + 1], vy)) return "'" + words[first + 1] + "' is not a number";
+        if (!parseNumber(words[first], vx)) return quoted(words[first]) + " is not a number";
+        if (!parseNumber(words[first + 1], vy)) return quoted(words[first + 1]) + " is not a number";
         // A finite double can still be too large for a float point.
-        if (std::fabs(vx) > FLT_MAX) return "'" + words[first] + "' is out of range";
-        if (std::fabs(vy) > FLT_MAX) return "'" + words[first + 1] + "' is out of range";
+        if (std::fabs(vx) > FLT_MAX) return quoted(words[first]) + " is out of range";
+        if (std::fabs(vy) > FLT_MAX) return quoted(words[first + 1]) + " is out of range";
         x = static_cast<float>(vx);
         y = static_cast<float>(vy);
         return {};
@@ -83,7 +107,7 @@ std::string parseCommand(const std::vector<std::string>& words, const std::strin
     if (name == "frames") {
         cmd.kind = Kind::Frames;
         if (auto e = expectArgs(1, "frames N"); !e.empty()) return e;
-        if (!parseCount(words[1], cmd.count)) return "'" + words[1] + "' is not a number of frames";
+        if (!parseCount(words[1], cmd.count)) return quoted(words[1]) + " is not a number of frames";
         return {};
     }
     if (name == "wait") {
@@ -91,7 +115,7 @@ std::string parseCommand(const std::vector<std::string>& words, const std::strin
         if (auto e = expectArgs(1, "wait SECONDS"); !e.empty()) return e;
         double seconds = 0;
         if (!parseNumber(words[1], seconds) || seconds < 0 || seconds * kFramesPerSecond > INT_MAX)
-            return "'" + words[1] + "' is not a number of seconds";
+            return quoted(words[1]) + " is not a number of seconds";
         cmd.count = static_cast<int>(std::lround(seconds * kFramesPerSecond));
         return {};
     }
@@ -105,7 +129,7 @@ std::string parseCommand(const std::vector<std::string>& words, const std::strin
         if (auto e = expectArgs(5, "drag X1 Y1 X2 Y2 N"); !e.empty()) return e;
         if (auto e = point(1, cmd.x, cmd.y); !e.empty()) return e;
         if (auto e = point(3, cmd.toX, cmd.toY); !e.empty()) return e;
-        if (!parseCount(words[5], cmd.count)) return "'" + words[5] + "' is not a number of moves";
+        if (!parseCount(words[5], cmd.count)) return quoted(words[5]) + " is not a number of moves";
         return {};
     }
     if (name == "cancel" || name == "background" || name == "foreground") {
@@ -119,7 +143,7 @@ std::string parseCommand(const std::vector<std::string>& words, const std::strin
             cmd.key = 6;  // the back key, shared with Escape
             return {};
         }
-        if (!parseCount(words[1], cmd.key)) return "'" + words[1] + "' is neither 'back' nor a key code";
+        if (!parseCount(words[1], cmd.key)) return quoted(words[1]) + " is neither 'back' nor a key code";
         return {};
     }
     if (name == "screenshot") {
@@ -129,10 +153,43 @@ std::string parseCommand(const std::vector<std::string>& words, const std::strin
         if (cmd.file.empty()) return "'screenshot' needs a file name";
         return {};
     }
-    return "unknown command '" + name + "'";
+    return "unknown command " + quoted(name);
 }
 
 }  // namespace
+
+bool ReplayScript::readFile(const std::string& path, std::string& text, std::string& error) {
+    text.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    // Read in pieces up to one byte past the cap: a pipe or a device has no size to look at first.
+    char buffer[65536];
+    bool failed = false;
+    while (text.size() <= kMaxBytes) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        text.append(buffer, n);
+        if (n < sizeof buffer) {
+            failed = std::ferror(file) != 0;
+            break;
+        }
+    }
+    const int readError = errno;
+    std::fclose(file);
+    if (text.size() > kMaxBytes) {
+        error = "the script " + path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+        text.clear();
+        return false;
+    }
+    if (failed) {
+        error = "cannot read the script " + path + ": " + std::strerror(readError);
+        text.clear();
+        return false;
+    }
+    return true;
+}
 
 bool ReplayScript::parse(const std::string& text, const std::string& name, std::string& error) {
     std::vector<ScriptCommand> commands;

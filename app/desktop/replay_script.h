@@ -7,6 +7,7 @@
 //   key back | key N | background | foreground | screenshot FILE
 // Coordinates are design points (1024 by 576, origin bottom-left).
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,14 @@ struct ScriptCommand {
 
 class ReplayScript {
 public:
+    // A script larger than this is refused unread past it (a device that never ends, a wrong file).
+    static constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
+    // The whole text of the script at `path` (a file, or a pipe); false with `error` when it
+    // cannot be read or is larger than kMaxBytes.
+    static bool readFile(const std::string& path, std::string& text, std::string& error);
+
     // Parses the text of a script; `name` is what error messages call it. On failure `error` says
-    // "name:line: what is wrong" and false is returned.
+    // "name:line: what is wrong" (a word it quotes is cut short and escaped) and false is returned.
     bool parse(const std::string& text, const std::string& name, std::string& error);
 
     const std::vector<ScriptCommand>& commands() const { return commands_; }

@@ -1,6 +1,7 @@
 #include "app/desktop/trace_writer.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +38,10 @@ TraceWriter::~TraceWriter() { close(); }
 
 bool TraceWriter::open(const std::string& path, std::string& error) {
     close();
+    // A reader that goes away (a pipe closed, `--trace -` into a command that has ended) must not
+    // end the game: a write to it then fails, and tracing stops there.
+    std::signal(SIGPIPE, SIG_IGN);
+    failed_ = false;
     if (path == "-") {
         file_ = stdout;
         ownsFile_ = false;
@@ -83,10 +88,13 @@ std::string TraceWriter::format(const engine::TraceEvent& event, double t) {
 }
 
 void TraceWriter::write(const engine::TraceEvent& event) {
-    if (!file_) return;
+    if (!file_ || failed_) return;
     const std::string line = format(event, clock_ ? clock_() : event.t) + "\n";
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
+    if (std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0) return;
+    // Said once, on standard error (not in the log, whose lines are traced), and the game plays on.
+    failed_ = true;
+    std::fprintf(stderr, "crayonbox: the trace cannot be written any more (%s); the game goes on without it\n",
+                 std::strerror(errno));
 }
 
 }  // namespace desktop

@@ -17,7 +17,8 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    // Opens FILE for writing ("-" is standard output); false with `error` when it cannot.
+    // Opens FILE for writing ("-" is standard output); false with `error` when it cannot. Once a
+    // write fails (its reader has gone, the disk is full) tracing stops and the game plays on.
     bool open(const std::string& path, std::string& error);
     // Stamps events with this clock's seconds instead of the director's simulated time (a window run).
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
@@ -35,6 +36,7 @@ private:
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
     bool installed_ = false;
+    bool failed_ = false;
     std::function<double()> clock_;
 };
 

@@ -1,10 +1,10 @@
 // Where the desktop game keeps its files: the per-user data directory of this system.
 
-#include <SDL.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/sdl/sdl_platform.h"
 
@@ -12,15 +12,10 @@ namespace engine::sdl {
 
 std::string SdlPlatform::userDataDir() {
     // No organisation part: the directory is just the game's name under the user's data home.
-    if (char* path = SDL_GetPrefPath("", "crayonbox")) {
-        std::string dir(path);
-        SDL_free(path);
-        return dir;
-    }
-    // SDL could not make it: still name the usual place, so that the failure to create it is
-    // reported with its path and the game plays on without saving.
+    // XDG_DATA_HOME counts only when it is an absolute path; a relative one is ignored, as the
+    // XDG rules say (it would put the pictures wherever the game happened to be started).
     const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data) return std::string(data) + "/crayonbox/";
+    if (data && data[0] == '/') return std::string(data) + (data[std::strlen(data) - 1] == '/' ? "" : "/") + "crayonbox/";
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* user = getpwuid(getuid());

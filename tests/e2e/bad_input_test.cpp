@@ -5,10 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 
+#include "devkit/child_process.h"
 #include "devkit/run_result.h"
 #include "tests/e2e/game_binary.h"
 #include "tests/e2e/temp_dir.h"
@@ -22,6 +31,13 @@ using e2e::TempDir;
 using e2e::TraceLog;
 
 const char* const kBackTwice = "frames 2\nkey back\nkey back\n";
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 TEST(BadInput, ABadCommandLineExitsTwoWithTheUsage) {
     TempDir dir;
@@ -77,6 +93,108 @@ TEST(BadInput, AScriptLineThatCannotBeParsedNamesFileAndLine) {
     // The script is read whole first: not even its good lines ran.
     EXPECT_FALSE(fs::exists(dir.file("trace.jsonl")));
     EXPECT_FALSE(fs::exists(dir.file("data")));
+}
+
+// A word the script parser cannot use is quoted short, with what is not printable escaped: a
+// huge word gives a short message, and no raw byte of the script reaches the terminal.
+TEST(BadInput, ABadScriptWordIsQuotedShortAndEscaped) {
+    TempDir dir;
+    struct Case {
+        std::string line;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"frames " + std::string(10 << 20, '7') + "x", "'77777777777777777777777777777777...' (10485761 bytes) is not"},
+        {std::string("tap 1\x1b[2J\x07 2"), "'1\\x1b[2J\\x07' is not a number"},
+        {std::string("\xff\xfe\x01zap", 6), "unknown command '\\xff\\xfe\\x01zap'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string script = dir.write("script.txt", "frames 1\n" + c.line + "\n");
+        const auto run = e2e::runGame({"--headless", "--script", script, "--data-dir", dir.file("data")});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(script + ":2: " + c.says), std::string::npos) << run.err.substr(0, 500);
+        EXPECT_LT(run.err.size(), 1000u);
+        EXPECT_TRUE(std::all_of(run.err.begin(), run.err.end(),
+                                [](char ch) { return ch == '\n' || (ch >= 0x20 && ch < 0x7f); }))
+            << "a raw byte reached the terminal";
+    }
+}
+
+// A script that never ends (a device) or is far too large is refused with a clear message,
+// without reading it to its end; a script through a pipe is read as any other.
+TEST(BadInput, AScriptTooLargeIsRefusedAndAPipedOneIsRead) {
+    TempDir dir;
+    auto run = e2e::runGame({"--headless", "--script", "/dev/zero", "--data-dir", dir.file("data")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the script /dev/zero is larger than 64 MB"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir.file("data")));
+
+    const std::string fifo = dir.file("script.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::thread writer([&] { std::ofstream(fifo) << "frames 2\ntap 70 510\nframes 1\n"; });
+    run = e2e::runGame({"--headless", "--script", fifo, "--data-dir", dir.file("data")});
+    writer.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(readAll(dir.file("data/preferences.txt")).find("isp 2"), std::string::npos)
+        << "the piped script's tap on the speaker did not happen";
+}
+
+// The trace on standard output, into a reader that goes away early: the game is not killed by
+// the broken pipe; it says once that tracing stops, plays the script to its end and saves.
+TEST(BadInput, ATraceWhoseReaderIsGoneStopsAndTheGamePlaysOn) {
+    TempDir dir;
+    // The doodle's stamps are traced as log lines: far more than a pipe holds.
+    std::string script = "frames 2\ntap 500 258\nframes 2\ntap 212 288\nframes 40\n";
+    for (int i = 0; i < 20; ++i) script += "drag 100 100 900 500 60\n";
+    script += "tap 955 50\nframes 10\n";
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    devkit::ChildProcess::Setup setup;
+    setup.args = {e2e::gameBinary(), "--headless", "--script", dir.write("s.txt", script), "--trace", "-",
+                  "--data-dir", dir.file("data")};
+    setup.env = {{"SDL_AUDIODRIVER", "dummy"}};
+    setup.keepFds = {{pipeFds[1], 1}};
+    setup.stderrPath = dir.file("stderr.txt");
+    devkit::ChildProcess game;
+    std::string error;
+    ASSERT_TRUE(game.start(setup, error)) << error;
+    ::close(pipeFds[1]);
+    // The reader takes the first event, then goes away.
+    char first[256];
+    EXPECT_GT(::read(pipeFds[0], first, sizeof first), 0);
+    ::close(pipeFds[0]);
+    const std::optional<int> status = game.wait(120);
+    ASSERT_TRUE(status.has_value()) << "the game hung";
+    EXPECT_EQ(game.endSignal(), 0) << "the game died of signal " << game.endSignal();
+    EXPECT_EQ(*status, 0);
+    const std::string err = readAll(dir.file("stderr.txt"));
+    EXPECT_NE(err.find("the trace cannot be written any more"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_regular_file(dir.file("data/1.jpg"))) << "the save after the trace stopped did not happen";
+}
+
+// The per-user data directory follows XDG_DATA_HOME only when it is an absolute path; a
+// relative one is ignored, and the directory is the usual one under the home.
+TEST(BadInput, ARelativeXdgDataHomeIsIgnored) {
+    TempDir dir;
+    struct Case {
+        std::string xdg;
+        std::string dataDir;  // where the preferences land
+    };
+    const std::vector<Case> cases = {
+        {"relative/data", dir.file("home/.local/share/crayonbox")},
+        {dir.file("xdg"), dir.file("xdg/crayonbox")},
+        {"", dir.file("home/.local/share/crayonbox")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("XDG_DATA_HOME=" + c.xdg);
+        fs::remove_all(dir.file("home"));
+        const auto run = e2e::runGame({"--headless", "--script", dir.write("s.txt", "frames 1\n")},
+                                      {{"XDG_DATA_HOME", c.xdg}, {"HOME", dir.file("home")}}, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(readAll(c.dataDir + "/preferences.txt").find("isp 1"), std::string::npos);
+        EXPECT_FALSE(fs::exists(dir.file("relative"))) << "the relative directory was used";
+    }
 }
 
 TEST(BadInput, AMissingTitleImageIsNamedOnceAndTheGamePlaysOn) {

@@ -161,3 +161,41 @@ TEST(KilledProcess, TheNextLaunchClearsAwayWhatAnInterruptedWriteLeft) {
 
 }  // namespace
 }  // namespace reliability
+
+namespace reliability {
+namespace {
+
+// A kill right after a picture was written, before the counter moved past it, leaves the counter
+// at that picture's number. The next start puts it above every picture at once, before any
+// scene that uses the pictures is opened; a start with no picture writes no counter.
+TEST(KilledProcess, TheNextLaunchRepairsACounterLeftAtAPicture) {
+    TempDir work("crayonbox-counter-repair");
+    const std::string data = work.file("data");
+    GameRunOptions run;
+    run.script = work.file("saving.txt");
+    run.dataDir = data;
+    run.trace = work.file("trace.jsonl");
+    run.workDir = work.path();
+    // The title alone: no scene of the store is built.
+    ASSERT_TRUE(writeFile(run.script, "frames 2\n"));
+    GameOutcome outcome = GameProcess::run(run);
+    ASSERT_TRUE(outcome.clean()) << outcome.describe();
+    EXPECT_FALSE(StoreInspector::inspect(data).counterPresent) << "a start with no picture wrote a counter";
+
+    ASSERT_TRUE(writeFile(run.script, SavingScript::text(1, 0)));
+    outcome = GameProcess::run(run);
+    ASSERT_TRUE(outcome.clean()) << outcome.describe();
+    const StoreSnapshot saved = StoreInspector::inspect(data);
+    ASSERT_GE(saved.highestPicture(), 1);
+    ASSERT_TRUE(writeFile(data + "/count.txt", std::to_string(saved.highestPicture())));
+
+    ASSERT_TRUE(writeFile(run.script, "frames 2\n"));
+    outcome = GameProcess::run(run);
+    ASSERT_TRUE(outcome.clean()) << outcome.describe();
+    const StoreSnapshot after = StoreInspector::inspect(data);
+    EXPECT_EQ(after.counter, saved.highestPicture() + 1);
+    EXPECT_EQ(after.hashes(), saved.hashes());
+}
+
+}  // namespace
+}  // namespace reliability
