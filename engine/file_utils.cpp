@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,6 +96,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 namespace {
 
+#ifndef __ANDROID__
+// renameat2's flag that makes it fail with EEXIST instead of replacing.
+constexpr unsigned kRenameNoReplace = 1u << 0;
+#endif
+
 // Where a write's temporary files start: the rest is the file's name and six random characters.
 std::string temporaryPrefix() { return std::string(FileUtils::kOwnPrefix) + "write-"; }
 
@@ -117,16 +123,29 @@ int createLockedTemporary(const std::string& dir, const std::string& base, std::
 
 // Gives the finished temporary the name `path` unless something already has that name.
 FileUtils::Created placeWithoutReplacing(const std::string& temp, const std::string& path) {
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+#ifndef __ANDROID__
+    // The system call itself: not every C library offers a wrapper, and an old kernel answers
+    // ENOSYS. (Older Android systems forbid a call their C library does not make: a link there.)
+    if (::syscall(SYS_renameat2, AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), kRenameNoReplace) == 0)
         return FileUtils::Created::Yes;
     if (errno == EEXIST) return FileUtils::Created::NameTaken;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) return FileUtils::Created::Failed;
+#endif
     // A file system that cannot rename without replacing: a second link also takes only a free name.
     if (::link(temp.c_str(), path.c_str()) == 0) {
         ::unlink(temp.c_str());
         return FileUtils::Created::Yes;
     }
-    return errno == EEXIST ? FileUtils::Created::NameTaken : FileUtils::Created::Failed;
+    if (errno == EEXIST) return FileUtils::Created::NameTaken;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return FileUtils::Created::Failed;
+    // One without links either (a memory card's): a look, then a rename, which is safe among
+    // writers that hold the directory lock, as every save does.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
+        errno = EEXIST;
+        return FileUtils::Created::NameTaken;
+    }
+    return ::rename(temp.c_str(), path.c_str()) == 0 ? FileUtils::Created::Yes : FileUtils::Created::Failed;
 }
 
 }  // namespace

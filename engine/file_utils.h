@@ -38,8 +38,10 @@ public:
     bool writeFileAtomically(const std::string& name, const std::uint8_t* data, std::size_t size, bool synced = true);
     bool writeFileAtomically(const std::string& name, const std::string& text, bool synced = true);
     // Writes a new file `name` the same way, but only where no file of that name exists: the
-    // finished file takes the name in one step that fails when the name is taken, so another
-    // process writing the same name at the same moment can never be overwritten (nor overwrite).
+    // finished file takes the name in one step that fails when the name is taken (a rename that
+    // never replaces, or a second link), so another process writing the same name at the same
+    // moment can never be overwritten (nor overwrite). A file system with neither gets a look
+    // before the rename, which holds among writers that take the DirectoryLock.
     enum class Created { Yes, NameTaken, Failed };
     Created createFileExclusively(const std::string& name, const std::uint8_t* data, std::size_t size);
     // The whole content of `name` in the writable directory, at most maxBytes; empty when it cannot be read.

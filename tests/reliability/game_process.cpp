@@ -53,6 +53,15 @@ std::vector<std::pair<std::string, std::string>> environmentDefaults() {
 
 }  // namespace
 
+GameRunOptions GameRunOptions::in(const TempDir& work, const std::string& name) {
+    GameRunOptions run;
+    run.script = work.file(name + ".txt");
+    run.dataDir = work.file("data");
+    run.trace = work.file(name + ".jsonl");
+    run.workDir = work.path();
+    return run;
+}
+
 bool GameOutcome::sanitizerReport() const {
     return errors.find("ERROR: AddressSanitizer") != std::string::npos ||
            errors.find("ERROR: LeakSanitizer") != std::string::npos ||

@@ -133,13 +133,9 @@ namespace {
 // away, and only those: nothing else in the directory is touched.
 TEST(KilledProcess, TheNextLaunchClearsAwayWhatAnInterruptedWriteLeft) {
     TempDir work("crayonbox-leftovers");
-    const std::string data = work.file("data");
-    ASSERT_TRUE(writeFile(work.file("saving.txt"), SavingScript::text(1, 0)));
-    GameRunOptions run;
-    run.script = work.file("saving.txt");
-    run.dataDir = data;
-    run.trace = work.file("trace.jsonl");
-    run.workDir = work.path();
+    const GameRunOptions run = GameRunOptions::in(work, "saving");
+    const std::string data = run.dataDir;
+    ASSERT_TRUE(writeFile(run.script, SavingScript::text(1, 0)));
     GameOutcome outcome = GameProcess::run(run);
     ASSERT_TRUE(outcome.clean()) << outcome.describe();
     const StoreSnapshot before = StoreInspector::inspect(data);
@@ -170,12 +166,8 @@ namespace {
 // scene that uses the pictures is opened; a start with no picture writes no counter.
 TEST(KilledProcess, TheNextLaunchRepairsACounterLeftAtAPicture) {
     TempDir work("crayonbox-counter-repair");
-    const std::string data = work.file("data");
-    GameRunOptions run;
-    run.script = work.file("saving.txt");
-    run.dataDir = data;
-    run.trace = work.file("trace.jsonl");
-    run.workDir = work.path();
+    const GameRunOptions run = GameRunOptions::in(work);
+    const std::string data = run.dataDir;
     // The title alone: no scene of the store is built.
     ASSERT_TRUE(writeFile(run.script, "frames 2\n"));
     GameOutcome outcome = GameProcess::run(run);

@@ -83,12 +83,8 @@ class OddFiles : public ::testing::TestWithParam<OddCase> {};
 TEST_P(OddFiles, NothingBlocksAndTheGamePlaysAndSaves) {
     const OddCase& c = GetParam();
     TempDir work("crayonbox-odd-files");
-    const std::string data = work.file("data");
-    GameRunOptions run;
-    run.script = work.file("script.txt");
-    run.dataDir = data;
-    run.trace = work.file("trace.jsonl");
-    run.workDir = work.path();
+    GameRunOptions run = GameRunOptions::in(work);
+    const std::string data = run.dataDir;
     // A hang is what this looks for: the whole script takes a second or two.
     run.timeoutSeconds = 60;
     ASSERT_TRUE(writeFile(run.script, SavingScript::doodleSaves(2)));
@@ -170,7 +166,8 @@ TEST(OddFiles, WithTheLastNumberTakenSavesGoToTheLowestFreeNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir work("crayonbox-last-number");
-        const std::string data = work.file("data");
+        const GameRunOptions run = GameRunOptions::in(work);
+        const std::string data = run.dataDir;
         ASSERT_TRUE(fs::create_directories(data));
         if (c.emptyLastPicture) {
             ASSERT_TRUE(writeFile(data + "/" + last, ""));
@@ -178,11 +175,6 @@ TEST(OddFiles, WithTheLastNumberTakenSavesGoToTheLowestFreeNumbers) {
         if (!c.counter.empty()) {
             ASSERT_TRUE(writeFile(data + "/count.txt", c.counter));
         }
-        GameRunOptions run;
-        run.script = work.file("script.txt");
-        run.dataDir = data;
-        run.trace = work.file("trace.jsonl");
-        run.workDir = work.path();
         ASSERT_TRUE(writeFile(run.script, SavingScript::doodleSaves(2)));
         const GameOutcome outcome = GameProcess::run(run);
         ASSERT_TRUE(outcome.clean()) << outcome.describe();

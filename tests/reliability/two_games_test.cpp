@@ -38,11 +38,9 @@ struct Game {
     TraceReader trace;
     std::string traceError;
 
-    Game(const TempDir& work, const std::string& name, const std::string& data, const std::string& script) {
-        run.script = work.file(name + ".txt");
+    Game(const TempDir& work, const std::string& name, const std::string& data, const std::string& script)
+        : run(GameRunOptions::in(work, name)) {
         run.dataDir = data;
-        run.trace = work.file(name + ".jsonl");
-        run.workDir = work.path();
         writeFile(run.script, script);
     }
     void slowDisk(int milliseconds) {
