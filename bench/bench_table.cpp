@@ -1,6 +1,6 @@
 // The benchmark table: every figure of the game beside its raw baseline, measured in one run.
 //
-//   bench_table [--quick] [--only frames|doodle|gallery|flight|binary] [--binary PATH]
+//   bench_table [--quick] [--only frames|doodle|gallery|flight|colouring|binary] [--binary PATH]
 //
 // --binary measures another build of the game binary (its assets found beside it) for the
 // binary's figures; the others always measure the code this table was built with.
@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "bench/binary_figures.h"
+#include "bench/colouring_figure.h"
 #include "bench/doodle_figures.h"
 #include "bench/engine_stage.h"
 #include "bench/figure_table.h"
@@ -28,7 +29,8 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: bench_table [--quick] [--only frames|doodle|gallery|binary] [--binary PATH]\n");
+    std::fprintf(stderr,
+                 "usage: bench_table [--quick] [--only frames|doodle|gallery|flight|colouring|binary] [--binary PATH]\n");
 }
 
 std::string firstLine(const std::string& path) {
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
     }
     const bool all = only.empty();
     if (!all && only != "frames" && only != "doodle" && only != "gallery" && only != "flight" &&
-        only != "binary") {
+        only != "colouring" && only != "binary") {
         usage();
         return 2;
     }
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
         if (all || only == "frames") bench::SceneFrames(stage, quick ? 60 : 300).run(table);
         if (all || only == "gallery") bench::GalleryFigure(stage, quick ? 4 : 15).run(table);
         if (all || only == "flight") bench::FlightFigure(stage, quick ? 3 : 10).run(table);
+        if (all || only == "colouring") bench::ColouringFigure(stage, quick ? 10 : 60).run(table);
         if (all || only == "binary") {
             // Nine pictures for the tour's gallery, made the way the doodle makes them.
             stage.clearData();

@@ -37,15 +37,6 @@ const std::vector<PictureEntry>& table() {
     return entries;
 }
 
-}  // namespace
-
-namespace picturecheck {
-// Test names say which picture; this says it in a failure's parameter too.
-void PrintTo(const PictureEntry& entry, std::ostream* out) { *out << entry.name; }
-}  // namespace picturecheck
-
-namespace {
-
 std::string describe(const PictureImages& images, const CheckReport& report) {
     std::ostringstream text;
     text << images.name << ": " << report.gaps << " gap pixels";

@@ -5,6 +5,8 @@
 
 namespace picturecheck {
 
+void PrintTo(const PictureEntry& entry, std::ostream* out) { *out << entry.name; }
+
 std::vector<PictureEntry> PictureTable::read(const std::string& path, std::string& error) {
     std::vector<PictureEntry> pictures;
     std::ifstream in(path);

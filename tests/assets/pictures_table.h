@@ -2,6 +2,7 @@
 // The colouring pictures' names and region positions, read from the one table that the
 // picture generator also reads (assets/pictures/pictures.txt).
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct PictureEntry {
     int homeY = 0;
     std::vector<RegionEntry> regions;  // in creation order
 };
+
+// A test's parameter printed as the picture's name.
+void PrintTo(const PictureEntry& entry, std::ostream* out);
 
 class PictureTable {
 public:

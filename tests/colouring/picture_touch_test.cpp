@@ -16,11 +16,6 @@
 #include "tests/assets/pictures_table.h"
 #include "tests/support/harness.h"
 
-namespace picturecheck {
-// Test names say which picture; this says it in a failure's parameter too.
-void PrintTo(const PictureEntry& entry, std::ostream* out) { *out << entry.name; }
-}  // namespace picturecheck
-
 namespace {
 
 using colouring::ColouringPage;
