@@ -32,8 +32,10 @@ constexpr int kPictureWidth = 1024;
 constexpr int kPictureHeight = 576;
 // Failed writes a save tries before it gives up (a full disk fails them all alike).
 constexpr int kSaveAttempts = 3;
-// How long a save waits for another game on the same folder to finish its own save.
+// How long a save waits for another game on the same folder to finish its own save (a fraction
+// of a second, unless its disk is very slow), and how long a repair of the counter waits.
 constexpr double kLockWaitSeconds = 3;
+constexpr double kCounterLockWaitSeconds = 1;
 // Names a save tries at most: numbers are skipped only where something has already taken them.
 constexpr int kMaxNamesTried = 64;
 
@@ -125,7 +127,7 @@ int settleCounter(const std::vector<int>& present) {
     if (settled()) return next;
     // Another game on the same folder may be saving: its counter is looked at again under the
     // lock, so that a stale one never replaces the one it has just moved on.
-    engine::DirectoryLock lock(kLockWaitSeconds);
+    engine::DirectoryLock lock(kCounterLockWaitSeconds);
     if (!lock.held()) return next;
     const std::vector<int> now = pictureNumbersPresent();
     stored = storedCounter();
