@@ -65,11 +65,17 @@ Plane planeOf(double a0, double a1, double a2, double ex1, double ey1, double ex
 #else
 #define CRAYONBOX_SPAN_CLONES
 #endif
+// A function built in several versions is never inlined anyway; clang refuses to be told so too.
+#if defined(__clang__)
+#define CRAYONBOX_SPAN_NOINLINE
+#else
+#define CRAYONBOX_SPAN_NOINLINE [[gnu::noinline]]
+#endif
 
 // The texels along one span as they are: the common case (an opaque picture turned), kept to
 // plain 32-bit arithmetic on unaliased pointers so that the compiler does several pixels at once.
 // Not inlined: inside the painter's row loop the compiler no longer sees it as a loop of its own.
-[[gnu::noinline]] CRAYONBOX_SPAN_CLONES void copySpan(std::uint32_t* __restrict out, int n,
+CRAYONBOX_SPAN_NOINLINE CRAYONBOX_SPAN_CLONES void copySpan(std::uint32_t* __restrict out, int n,
                                                       const std::uint32_t* __restrict texels, int rowLength,
                                                       std::int32_t fu, std::int32_t fv, std::int32_t du,
                                                       std::int32_t dv, int maxU, int maxV) {
