@@ -1,7 +1,5 @@
 #include "engine/sdl/sdl_font_renderer.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -42,29 +40,13 @@ std::u32string decodeUtf8(const std::string& text) {
     return out;
 }
 
-bool isCjk(char32_t cp) {
-    return (cp >= 0x2e80 && cp <= 0x9fff) || (cp >= 0xf900 && cp <= 0xfaff) || (cp >= 0xfe30 && cp <= 0xfe4f) ||
-           (cp >= 0xff00 && cp <= 0xffef) || (cp >= 0x20000 && cp <= 0x2fa1f);
-}
-
-struct PatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-struct CharSetDeleter {
-    void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
-};
-struct FontSetDeleter {
-    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
-};
-
 }  // namespace
 
 SdlFontRenderer::SdlFontRenderer() {
     // SDL_ttf counts its users: every renderer starts and stops it once.
     ready_ = TTF_Init() == 0;
     if (!ready_) Log::write(LogLevel::Error, "font", "cannot start the font renderer: %s", TTF_GetError());
-    if (ready_ && !FcInit()) {
-        Log::write(LogLevel::Error, "font", "cannot read the fontconfig configuration");
+    if (ready_ && !search_.ready()) {
         TTF_Quit();
         ready_ = false;
     }
@@ -90,42 +72,9 @@ bool SdlFontRenderer::findFont(const std::string& text, const std::string& famil
         return true;
     }
 
-    // Coverage outranks the family in fontconfig's ordering, so a font that has every character
-    // comes before a Latin-only one of the asked-for family; the language picks Chinese glyph forms,
-    // and is given for other text too, so the font never depends on the process's locale.
-    std::unique_ptr<FcCharSet, CharSetDeleter> needed(FcCharSetCreate());
-    for (char32_t cp : points)
-        if (cp >= 0x20) FcCharSetAddChar(needed.get(), FcChar32(cp));
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    const bool chinese = std::any_of(beyondAscii.begin(), beyondAscii.end(), isCjk);
-    FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(chinese ? "zh-cn" : "en"));
-    if (!beyondAscii.empty()) FcPatternAddCharSet(pattern.get(), FC_CHARSET, needed.get());
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcFontSet, FontSetDeleter> sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
-    if (!sorted) return false;
-    for (int i = 0; i < sorted->nfont; ++i) {
-        FcPattern* font = sorted->fonts[i];
-        FcChar8* path = nullptr;
-        FcCharSet* has = nullptr;
-        FcBool scalable = FcFalse;
-        if (FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch) continue;
-        if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable) continue;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch) continue;
-        if (!FcCharSetIsSubset(needed.get(), has)) continue;
-        int face = 0;
-        // A collection (.ttc) holds several faces; the index picks one (the first by default).
-        if (FcPatternGetInteger(font, FC_INDEX, 0, &face) != FcResultMatch) face = 0;
-        file = reinterpret_cast<const char*>(path);
-        index = face & 0xffff;  // the high bits name a variation instance, which SDL_ttf cannot open
-        matches_[key] = {file, index};
-        return true;
-    }
-    return false;
+    if (!search_.find(points, beyondAscii, family, file, index)) return false;
+    matches_[key] = {file, index};
+    return true;
 }
 
 TTF_Font* SdlFontRenderer::open(const std::string& file, int index, int pixelSize) {

@@ -1,6 +1,6 @@
 #pragma once
-// Text in white on transparent, with SDL_ttf, in the installed font that fontconfig finds nearest
-// to the family asked for among those that cover every character of the text.
+// Text in white on transparent, with SDL_ttf, in the font that the font search finds for it: the
+// installed font nearest to the family asked for among those that cover every character of the text.
 
 #include <SDL_ttf.h>
 
@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/platform.h"
+#include "engine/sdl/sdl_font_search.h"
 
 namespace engine::sdl {
 
@@ -23,12 +24,13 @@ public:
     bool render(const std::string& text, const std::string& family, float size, Image& out) override;
 
     // The font file and face index chosen for the text (tests; also the log on failure).
-    // False when fontconfig finds none that covers it.
+    // False when the search finds none that covers it.
     bool findFont(const std::string& text, const std::string& family, std::string& file, int& index);
 
 private:
     TTF_Font* open(const std::string& file, int index, int pixelSize);
 
+    FontSearch search_;
     bool ready_ = false;
     // (family, the text's characters beyond ASCII) -> (file, face)
     std::map<std::pair<std::string, std::u32string>, std::pair<std::string, int>> matches_;
