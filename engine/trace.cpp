@@ -1,10 +1,33 @@
 #include "engine/trace.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/director.h"
 
 namespace engine {
+
+namespace {
+
+// The shortest text that reads back as the same number.
+std::string shortestText(double value) {
+    char buffer[64];
+#if defined(__cpp_lib_to_chars)
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
+#else
+    // A standard library without floating-point to_chars (the web build's): the fewest digits
+    // that read back unchanged.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+        if (std::strtod(buffer, nullptr) == value) break;
+    }
+    return buffer;
+#endif
+}
+
+}  // namespace
 
 std::string TraceEvent::get(const std::string& key) const {
     for (const auto& [name, value] : fields) {
@@ -12,11 +35,7 @@ std::string TraceEvent::get(const std::string& key) const {
         if (const auto* s = std::get_if<std::string>(&value)) return *s;
         if (const auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
         if (const auto* i = std::get_if<long long>(&value)) return std::to_string(*i);
-        if (const auto* d = std::get_if<double>(&value)) {
-            char buffer[64];
-            auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *d);
-            return ec == std::errc() ? std::string(buffer, end) : std::string();
-        }
+        if (const auto* d = std::get_if<double>(&value)) return shortestText(*d);
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian 12 packages Crayonbox needs, only those that are missing.
-# Usage: setup-packages.sh play|test|package   (as root, or a user who may use sudo)
+# Usage: setup-packages.sh play|test|package|web|web-test   (as root, or a user who may use sudo)
 set -eu
 
 build="g++ cmake ninja-build pkg-config ccache python3 librsvg2-bin lame
@@ -13,12 +13,18 @@ package="dpkg-dev file"
 # and the .deb is made as scripts/package makes it.
 tests="libgtest-dev default-jdk-headless xvfb xauth xdotool clang libclang-rt-dev
   desktop-file-utils appstream groff-base $package"
+# The web page: Debian's emscripten, dpkg-source for the libraries' source packages, the font
+# subsetter; its test drives Debian's headless Chromium through chromium-driver.
+web="emscripten dpkg-dev python3-fonttools"
+web_test="chromium chromium-driver python3-selenium"
 
 case "${1:-}" in
   play) wanted="$build" ;;
   test) wanted="$build $tests" ;;
   package) wanted="$build $package" ;;
-  *) echo "usage: $0 play|test|package" >&2; exit 2 ;;
+  web) wanted="$build $web" ;;
+  web-test) wanted="$web_test" ;;
+  *) echo "usage: $0 play|test|package|web|web-test" >&2; exit 2 ;;
 esac
 
 missing=""

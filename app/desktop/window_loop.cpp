@@ -53,29 +53,35 @@ bool WindowLoop::deliver(const engine::sdl::ShellInput& input) {
     return true;
 }
 
+WindowLoop::WindowLoop(GameSession& session) : session_(session), last_(engine::sdl::SdlPlatform::now()) {}
+
+bool WindowLoop::frame() {
+    using engine::sdl::SdlPlatform;
+    engine::sdl::ShellInput input{};
+    while (session_.platform().pollInput(input))
+        if (!deliver(input)) return false;  // the window was closed: the app simply ends
+
+    const double now = SdlPlatform::now();
+    session_.frame(std::clamp(now - last_, 0.0, kLongestStep));
+    last_ = now;
+    return !session_.ended();
+}
+
 int WindowLoop::run() {
     using engine::sdl::SdlPlatform;
     engine::Director& director = engine::Director::instance();
     const double interval = director.getFrameInterval() > 0 ? director.getFrameInterval() : 1.0 / 60;
 
-    double last = SdlPlatform::now();
-    double nextFrame = last;
-    for (;;) {
-        engine::sdl::ShellInput input{};
-        while (session_.platform().pollInput(input))
-            if (!deliver(input)) return 0;  // the window was closed: the app simply ends
-
-        const double now = SdlPlatform::now();
-        session_.frame(std::clamp(now - last, 0.0, kLongestStep));
-        last = now;
-        if (session_.ended()) return 0;
-
+    last_ = SdlPlatform::now();
+    double nextFrame = last_;
+    while (frame()) {
         // Pace to the frame interval even where presenting does not wait for the display.
         nextFrame += interval;
         const double ahead = nextFrame - SdlPlatform::now();
         if (ahead > 0) SdlPlatform::sleepSeconds(ahead);
         else if (ahead < -interval) nextFrame = SdlPlatform::now();  // behind: no burst to catch up
     }
+    return 0;
 }
 
 }  // namespace desktop

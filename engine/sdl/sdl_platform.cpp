@@ -98,6 +98,7 @@ struct SdlPlatform::Impl {
     SDL_FingerID finger = 0;
     Uint8 mouseButton = 0;  // the button whose press began a mouse touch; its release ends it
     bool minimised = false;
+    bool hiddenIsBackground = false;
     bool quitSent = false;
     std::deque<ShellInput> pending;
     ScreenRect windowed;  // where the window goes back to when it leaves full screen
@@ -261,14 +262,18 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
             if (!quitSent) push(Kind::Quit);
             quitSent = true;
             return;
+        case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN && !hiddenIsBackground) return;
             if (minimised) return;
             minimised = true;
             cancelTouch();
             push(Kind::Background);
             return;
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
             // Restored also follows an unmaximise: only a minimised window comes back to the foreground.
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN && !hiddenIsBackground) return;
             if (!minimised) return;
             minimised = false;
             push(Kind::Foreground);
@@ -351,6 +356,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& opti
         if (noDisplay) *noDisplay = true;
         return nullptr;
     }
+    impl.hiddenIsBackground = options.hiddenIsBackground;
 
     // The window asked for, made to fit the usable part of the first display (without the panels).
     SDL_Rect usable{0, 0, 0, 0};

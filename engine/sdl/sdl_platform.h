@@ -23,6 +23,9 @@ struct WindowOptions {
     // SDL's offscreen and dummy video drivers make windows nobody can see: refused unless asked
     // for (the input tests, which need no display).
     bool allowInvisible = false;
+    // A hidden window is the app in the background, as a minimised one is (a browser's page
+    // hidden in another tab or behind a locked screen).
+    bool hiddenIsBackground = false;
 };
 
 // What the window did since the last poll, in engine terms.

@@ -1,0 +1,77 @@
+#include "app/web/web_app.h"
+
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "app/desktop/game_session.h"
+#include "app/desktop/trace_writer.h"
+#include "app/desktop/window_loop.h"
+#include "engine/sdl/sdl_platform.h"
+#include "engine/texture_cache.h"
+#include "engine/trace.h"
+
+namespace web {
+
+namespace {
+
+// What lives as long as the page: the browser calls the frame function long after start returned.
+struct Page {
+    desktop::GameSession session;
+    std::unique_ptr<desktop::WindowLoop> loop;
+};
+Page* page = nullptr;
+
+void tellPage(const char* what, const std::string& text) {
+    // The page's hooks are in page.js; each takes one string.
+    EM_ASM({ Module.crayonbox[UTF8ToString($0)](UTF8ToString($1)); }, what, text.c_str());
+}
+
+// Every event of the game's trace goes to the page as a JSON line (the record a test reads);
+// a file written or removed makes the page save the writable directory back to its storage.
+void watchTrace() {
+    engine::Trace::instance().setSink([](const engine::TraceEvent& event) {
+        tellPage("trace", desktop::TraceWriter::format(event, event.t));
+        if (event.ev == "file") tellPage("persist", event.get("name"));
+    });
+}
+
+void frame() {
+    const double began = engine::sdl::SdlPlatform::now();
+    const bool goesOn = page->loop->frame();
+    const double milliseconds = (engine::sdl::SdlPlatform::now() - began) * 1000.0;
+    EM_ASM({ Module.crayonbox.frameTime($0); }, milliseconds);
+    if (goesOn) return;
+    emscripten_cancel_main_loop();
+    // The page closing ends nothing the game must finish (every file is saved when written); the
+    // title's double back press ends the game, and the page then offers to start it again.
+    const bool ended = page->session.ended();
+    page->loop.reset();
+    page->session.shutdown();
+    if (ended) tellPage("ended", "");
+}
+
+}  // namespace
+
+int WebApp::start() {
+    page = new Page();  // never freed: it is the page's for as long as the page is open
+    watchTrace();
+    // No helper threads in a page served without cross-origin isolation: pictures decode one by one.
+    engine::TextureCache::instance().setDecodeThreads(1);
+
+    engine::sdl::WindowOptions window;
+    window.resizable = true;  // the canvas follows the page's size, stretched as on a device
+    window.hiddenIsBackground = true;
+    std::string error;
+    std::unique_ptr<engine::sdl::SdlPlatform> platform = engine::sdl::SdlPlatform::createWindow(window, error);
+    if (!platform || !page->session.launch(std::move(platform), kAssetDir, kDataDir, "", error)) {
+        tellPage("failed", error.empty() ? "the game did not start" : error);
+        return 1;
+    }
+    page->loop = std::make_unique<desktop::WindowLoop>(page->session);
+    emscripten_set_main_loop(frame, 0, 1);  // at the browser's animation frames; does not return
+    return 0;
+}
+
+}  // namespace web
