@@ -18,6 +18,7 @@ Module.crayonbox = (function () {
   var page = {
     traceLines: [],   // the game's trace, one JSON line an event
     frameTimes: [],   // milliseconds of work in each of the latest frames
+    frameCount: 0,    // frames run since the page opened
     saves: 0,         // finished saves of the writable directory to IndexedDB
     started: false,
     // True while something written is not yet in IndexedDB.
@@ -43,6 +44,7 @@ Module.crayonbox = (function () {
       page.started = true;
       show('status', false);
     }
+    page.frameCount++;
     page.frameTimes.push(milliseconds);
     if (page.frameTimes.length > 2000) page.frameTimes.splice(0, 1000);
   };

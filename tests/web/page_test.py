@@ -1,0 +1,412 @@
+#!/usr/bin/env python3
+"""Plays the web page in headless Chromium, the way a child would, and checks what it shows.
+
+usage: page_test.py PAGE_DIR DESKTOP_BINARY OUTPUT_DIR
+
+The page is served from PAGE_DIR on a local port; DESKTOP_BINARY draws the title's first frame
+headless for the comparison; OUTPUT_DIR receives the screenshots and the figures. Each step waits
+for what the game reports in its trace (the same JSON lines the desktop writes), never for a
+fixed time. Exit status 0 when every check held.
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+DESIGN_W, DESIGN_H = 1024, 576
+TIMEOUT = 60  # seconds for anything the page should do; a slow machine still finishes well inside
+
+# Places on the screens, in design points (origin bottom-left), as the replay scripts use them.
+PLAY = (500, 258)
+DOODLE = (212, 288)
+GALLERY = (812, 288)
+SAVE = (955, 50)
+RETURN = (960, 525)
+FIRST_THUMBNAIL = (150, 288)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(QuietHandler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def find_program(*names):
+    for name in names:
+        path = shutil.which(name)
+        if path:
+            return path
+    raise Failure("none of %s is installed" % ", ".join(names))
+
+
+def start_browser(profile):
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile):
+        options.add_argument(argument)
+    # Chromium's sandbox refuses to run as root; anyone else keeps it.
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.binary_location = find_program("chromium", "chromium-browser")
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service(find_program("chromedriver")), options=options)
+
+
+class Page:
+    """The game's page in the browser: its trace, its canvas and a child's finger on it."""
+
+    def __init__(self, driver, url):
+        self.driver = driver
+        self.url = url
+        self.width, self.height = DESIGN_W, DESIGN_H
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def cdp(self, command, **params):
+        return self.driver.execute_cdp_cmd(command, params)
+
+    def set_viewport(self, width, height):
+        self.width, self.height = width, height
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
+
+    def open(self):
+        self.driver.get(self.url)
+        self.wait_for(lambda: self.js("return !!(window.Module && Module.crayonbox && Module.crayonbox.started)"),
+                      "the game's first frame")
+
+    def wait_for(self, condition, what, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure("timed out waiting for " + what)
+            time.sleep(0.02)
+
+    def trace(self, start=0):
+        return [json.loads(line) for line in self.js("return Module.crayonbox.traceLines.slice(arguments[0])", start)]
+
+    def trace_length(self):
+        return self.js("return Module.crayonbox.traceLines.length")
+
+    def frames(self):
+        return self.js("return Module.crayonbox.frameCount")
+
+    def wait_frames(self, count):
+        target = self.frames() + count
+        self.wait_for(lambda: self.frames() >= target, "%d frames" % count)
+
+    def wait_event(self, start, what, **fields):
+        def found():
+            for event in self.trace(start):
+                if all(event.get(k) == v for k, v in fields.items()):
+                    return event
+            return None
+        return self.wait_for(found, what)
+
+    def wait_scene(self, name, start):
+        self.wait_event(start, "the scene " + name, ev="scene", name=name)
+        self.wait_frames(60)  # the scene arrives and settles, as the replay scripts let it
+
+    def screen(self, point):
+        x, y = point
+        return x * self.width / DESIGN_W, (DESIGN_H - y) * self.height / DESIGN_H
+
+    def click(self, point):
+        """A tap with the mouse: it moves there, then presses and lets go (the page learns where
+        the mouse is from its moves, as from a real one)."""
+        x, y = self.screen(point)
+        self.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=1, clickCount=1)
+
+    def touch_stroke(self, points):
+        """A finger drawn through the points, one frame after each."""
+        def touch(kind, point):
+            x, y = self.screen(point)
+            self.cdp("Input.dispatchTouchEvent", type=kind,
+                     touchPoints=[] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}])
+        touch("touchStart", points[0])
+        self.wait_frames(1)
+        for point in points[1:]:
+            touch("touchMove", point)
+            self.wait_frames(1)
+        touch("touchEnd", points[-1])
+        self.wait_frames(1)
+
+    def key(self, name, code, key_code):
+        for kind in ("keyDown", "keyUp"):
+            self.cdp("Input.dispatchKeyEvent", type=kind, key=name, code=code, windowsVirtualKeyCode=key_code)
+
+    def back(self):
+        self.key("Escape", "Escape", 27)
+
+    def set_hidden(self, hidden):
+        """The page goes behind another tab, or comes back."""
+        self.js("""
+            Object.defineProperty(document, 'hidden', {value: arguments[0], configurable: true});
+            Object.defineProperty(document, 'visibilityState',
+                                  {value: arguments[0] ? 'hidden' : 'visible', configurable: true});
+            document.dispatchEvent(new Event('visibilitychange'));""", hidden)
+
+    def save_canvas(self, path):
+        data = self.js("return document.getElementById('canvas').toDataURL('image/png')")
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(data.split(",", 1)[1]))
+
+    def canvas_difference(self, png_path):
+        """How the canvas differs from a PNG of the same size: the share of pixels off by more
+        than a slight rounding, and the mean difference of a channel."""
+        with open(png_path, "rb") as f:
+            data = "data:image/png;base64," + base64.b64encode(f.read()).decode()
+        return self.driver.execute_async_script("""
+            const [url, done] = arguments;
+            const image = new Image();
+            image.onload = () => {
+              const canvas = document.getElementById('canvas');
+              if (image.width !== canvas.width || image.height !== canvas.height) {
+                done({error: 'sizes differ: ' + image.width + 'x' + image.height + ' and ' +
+                             canvas.width + 'x' + canvas.height});
+                return;
+              }
+              const other = document.createElement('canvas');
+              other.width = image.width; other.height = image.height;
+              const context = other.getContext('2d');
+              context.drawImage(image, 0, 0);
+              const a = context.getImageData(0, 0, image.width, image.height).data;
+              const b = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+              let off = 0, sum = 0;
+              for (let i = 0; i < a.length; i += 4) {
+                let worst = 0;
+                for (let c = 0; c < 3; ++c) {
+                  const d = Math.abs(a[i + c] - b[i + c]);
+                  sum += d;
+                  worst = Math.max(worst, d);
+                }
+                if (worst > 24) ++off;
+              }
+              done({off: off / (a.length / 4), mean: sum / (a.length / 4 * 3)});
+            };
+            image.onerror = () => done({error: 'the PNG does not load'});
+            image.src = url;""", data)
+
+    def canvas_region_changed(self, before_png, box):
+        """Whether pixels inside box (screen x0, y0, x1, y1) differ from before_png's."""
+        with open(before_png, "rb") as f:
+            data = "data:image/png;base64," + base64.b64encode(f.read()).decode()
+        return self.driver.execute_async_script("""
+            const [url, box, done] = arguments;
+            const image = new Image();
+            image.onload = () => {
+              const canvas = document.getElementById('canvas');
+              const other = document.createElement('canvas');
+              other.width = image.width; other.height = image.height;
+              const context = other.getContext('2d');
+              context.drawImage(image, 0, 0);
+              const [x0, y0, x1, y1] = box;
+              const a = context.getImageData(x0, y0, x1 - x0, y1 - y0).data;
+              const b = canvas.getContext('2d').getImageData(x0, y0, x1 - x0, y1 - y0).data;
+              let changed = 0;
+              for (let i = 0; i < a.length; i += 4)
+                if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 60) ++changed;
+              done(changed);
+            };
+            image.src = url;""", data, list(box))
+
+    def data_files(self):
+        return self.js("return FS.readdir('/data').filter(n => n !== '.' && n !== '..')")
+
+    def browser_errors(self):
+        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+
+
+def desktop_first_frame(binary, out_dir):
+    """The title's first frame as the desktop game draws it headless at the page's size."""
+    script = os.path.join(out_dir, "first_frame.txt")
+    picture = os.path.join(out_dir, "desktop_title.png")
+    with open(script, "w") as f:
+        f.write("screenshot %s\n" % picture)
+    with tempfile.TemporaryDirectory() as data:
+        subprocess.run([binary, "--headless", "--size", "%dx%d" % (DESIGN_W, DESIGN_H), "--script", script,
+                        "--data-dir", data], check=True, stdout=subprocess.DEVNULL, timeout=TIMEOUT)
+    return picture
+
+
+def run(page_dir, desktop_binary, out_dir):
+    os.makedirs(out_dir, exist_ok=True)
+    figures = {}
+    server = serve(page_dir)
+    profile = tempfile.mkdtemp(prefix="crayonbox-chromium-")
+    driver = start_browser(profile)
+    try:
+        page = Page(driver, "http://127.0.0.1:%d/" % server.server_port)
+        page.set_viewport(DESIGN_W, DESIGN_H)
+
+        # The title appears and looks like the desktop's first frame; the music waits for a touch.
+        started = time.monotonic()
+        page.open()
+        figures["load_seconds"] = round(time.monotonic() - started, 2)
+        page.wait_scene("HelloWorld", 0)
+        page.save_canvas(os.path.join(out_dir, "title.png"))
+        difference = page.canvas_difference(desktop_first_frame(desktop_binary, out_dir))
+        check("error" not in difference, "title against the desktop: %s" % difference.get("error"))
+        figures["title_pixels_off_desktop"] = round(difference["off"], 4)
+        # The title moves a little after its first frame (its sparkles and its bear): a few pixels may differ.
+        check(difference["off"] < 0.05 and difference["mean"] < 4,
+              "the title does not look like the desktop's first frame: %s" % difference)
+        sound = page.js("return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+        check(sound == "suspended", "before any touch the sound should wait, it is " + sound)
+
+        # A tap on play reaches the mode selection, and the sound starts with that first touch.
+        mark = page.trace_length()
+        page.click(PLAY)
+        page.wait_scene("Cselect", mark)
+        page.wait_for(lambda: page.js("return Module.SDL2.audioContext.state") == "running",
+                      "the sound to start at the first touch")
+
+        # Escape is the back key: the mode selection goes back to the title, and play again.
+        mark = page.trace_length()
+        page.back()
+        page.wait_scene("HelloWorld", mark)
+        mark = page.trace_length()
+        page.click(PLAY)
+        page.wait_scene("Cselect", mark)
+
+        # The page hidden and shown is the app going to the background and back.
+        mark = page.trace_length()
+        page.set_hidden(True)
+        page.wait_event(mark, "the background", ev="analytics", op="background")
+        page.set_hidden(False)
+        page.wait_event(mark, "the foreground", ev="analytics", op="foreground")
+
+        # A doodle: one stroke of a finger, its frame times, then a save.
+        mark = page.trace_length()
+        page.click(DOODLE)
+        page.wait_scene("Ctuya", mark)
+        blank = os.path.join(out_dir, "doodle_blank.png")
+        page.save_canvas(blank)
+        stroke = [(300 + 4 * i, 300 + int(80 * ((i % 40) / 40.0))) for i in range(100)]
+        frame_mark = page.js("return Module.crayonbox.frameTimes.length")
+        page.touch_stroke(stroke)
+        times = page.js("return Module.crayonbox.frameTimes.slice(arguments[0])", frame_mark)
+        figures["doodle_frame_ms_median"] = round(statistics.median(times), 2)
+        figures["doodle_frame_ms_max"] = round(max(times), 2)
+        page.save_canvas(os.path.join(out_dir, "doodle_stroke.png"))
+        left, top = page.screen((300, 380))
+        right, bottom = page.screen((700, 300))
+        check(page.canvas_region_changed(blank, (int(left), int(top), int(right), int(bottom) + 1)) > 200,
+              "the stroke left no crayon on the paper")
+        mark = page.trace_length()
+        page.click(SAVE)
+        page.wait_event(mark, "the picture's write", ev="file", op="write", name="1.jpg", ok=True)
+        page.wait_for(lambda: not page.js("return Module.crayonbox.saving()"), "the save into IndexedDB")
+        page.wait_frames(60)
+
+        # A reload: the picture is still there and the gallery shows it.
+        page.open()
+        check("1.jpg" in page.data_files(), "after a reload the storage holds %s" % page.data_files())
+        page.wait_scene("HelloWorld", 0)
+        for place, scene in ((PLAY, "Cselect"), (GALLERY, "Cbaocun")):
+            mark = page.trace_length()
+            page.click(place)
+            page.wait_scene(scene, mark)
+        page.save_canvas(os.path.join(out_dir, "gallery.png"))
+        mark = page.trace_length()
+        page.click(FIRST_THUMBNAIL)
+        page.wait_scene("Cbaocunci", mark)
+        page.save_canvas(os.path.join(out_dir, "viewer.png"))
+
+        # Stretched as on a device: another page size is the whole screen.
+        page.set_viewport(800, 600)
+        page.wait_for(lambda: page.js("return document.getElementById('canvas').width") == 800 and
+                      page.js("return document.getElementById('canvas').height") == 600, "the canvas at 800x600")
+        page.wait_frames(10)
+        page.save_canvas(os.path.join(out_dir, "viewer_800x600.png"))
+        page.set_viewport(DESIGN_W, DESIGN_H)
+
+        # The title's double back ends the game: the tip in Chinese, then the page's own offer.
+        for scene in ("Cbaocun", "Cselect", "HelloWorld"):
+            mark = page.trace_length()
+            page.back()
+            page.wait_scene(scene, mark)
+        mark = page.trace_length()
+        page.back()
+        page.wait_frames(3)
+        page.save_canvas(os.path.join(out_dir, "exit_tip.png"))
+        font_warnings = [e for e in page.trace(mark) if e.get("ev") == "log" and "font" in e.get("text", "")]
+        check(not font_warnings, "the tip found no font: %s" % font_warnings)
+        page.back()
+        page.wait_event(mark, "the end", ev="end")
+        page.wait_for(lambda: page.js("return !document.getElementById('ended').hidden"), "the page's end message")
+        driver.save_screenshot(os.path.join(out_dir, "ended.png"))
+        page.js("document.getElementById('again').click()")
+        page.wait_for(lambda: page.js("return !!(window.Module && Module.crayonbox && Module.crayonbox.started)"),
+                      "the game to start again")
+        page.wait_scene("HelloWorld", 0)
+
+        errors = [e for e in page.browser_errors() if "favicon" not in e]
+        check(not errors, "the browser reported errors: %s" % errors)
+    except Failure:
+        # What the page showed and what the game did, for whoever reads the failure.
+        try:
+            page.save_canvas(os.path.join(out_dir, "failure.png"))
+            with open(os.path.join(out_dir, "trace.jsonl"), "w") as out:
+                out.write("\n".join(page.js("return Module.crayonbox.traceLines")) + "\n")
+            with open(os.path.join(out_dir, "console.txt"), "w") as out:
+                out.write("\n".join(e["message"] for e in driver.get_log("browser")) + "\n")
+        except Exception as error:  # the page itself may be what failed
+            print("web page test: no record of the failure: %s" % error, file=sys.stderr)
+        raise
+    finally:
+        driver.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    return figures
+
+
+def main(argv):
+    if len(argv) != 4:
+        sys.exit(__doc__.strip().splitlines()[2])
+    try:
+        figures = run(argv[1], argv[2], argv[3])
+    except Failure as failure:
+        print("web page test FAILED: %s (screenshots in %s)" % (failure, argv[3]), file=sys.stderr)
+        return 1
+    with open(os.path.join(argv[3], "figures.json"), "w") as out:
+        json.dump(figures, out, indent=1)
+    print("web page test passed: " + ", ".join("%s %s" % item for item in figures.items()))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
