@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -165,6 +166,8 @@ TEST_F(WindowInputTest, SdlEventsBecomeTheSingleTouchKeysAndAppEvents) {
           mouseButton(SDL_MOUSEBUTTONUP, 10, 10), windowEvent(SDL_WINDOWEVENT_RESTORED)},
          "TouchBegan(10,10) TouchCancelled Background Foreground "},
         {"resize", {windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)}, "Resized "},
+        {"a desktop window hidden and shown stays in the foreground",
+         {windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)}, ""},
     };
     for (const InputCase& c : cases) {
         for (SDL_Event e : c.events) {
@@ -172,6 +175,41 @@ TEST_F(WindowInputTest, SdlEventsBecomeTheSingleTouchKeysAndAppEvents) {
             ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         }
         EXPECT_EQ(describe(drain()), c.expected) << c.name;
+    }
+}
+
+// A browser's page hidden behind another tab is the app in the background (the web shell asks for it).
+TEST_F(WindowInputTest, AHiddenWindowIsTheBackgroundWhereAskedFor) {
+    engine::sdl::WindowOptions options;
+    options.width = 64;
+    options.height = 36;
+    options.audio = false;
+    options.hiddenIsBackground = true;
+    std::string error;
+    std::unique_ptr<engine::sdl::SdlPlatform> page = engine::sdl::SdlPlatform::createWindow(options, error);
+    ASSERT_NE(page, nullptr) << error;
+    const InputCase cases[] = {
+        {"hidden and shown", {windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)},
+         "Background Foreground "},
+        {"hidden while touching cancels the touch",
+         {mouseButton(SDL_MOUSEBUTTONDOWN, 4, 4), windowEvent(SDL_WINDOWEVENT_HIDDEN),
+          mouseButton(SDL_MOUSEBUTTONUP, 4, 4), windowEvent(SDL_WINDOWEVENT_SHOWN)},
+         "TouchBegan(4,4) TouchCancelled Background Foreground "},
+        {"hidden and minimised go to the background once",
+         {windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+          windowEvent(SDL_WINDOWEVENT_SHOWN), windowEvent(SDL_WINDOWEVENT_RESTORED)},
+         "Background Foreground "},
+        {"shown while in the foreground", {windowEvent(SDL_WINDOWEVENT_SHOWN)}, ""},
+    };
+    for (const InputCase& c : cases) {
+        for (SDL_Event e : c.events) {
+            if (e.type == SDL_WINDOWEVENT) e.window.windowID = page->windowId();
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        std::vector<ShellInput> out;
+        ShellInput in{};
+        while (page->pollInput(in)) out.push_back(in);
+        EXPECT_EQ(describe(out), c.expected) << c.name;
     }
 }
 
