@@ -184,6 +184,7 @@ TEST_F(WindowInputTest, AHiddenWindowIsTheBackgroundWhereAskedFor) {
     options.width = 64;
     options.height = 36;
     options.audio = false;
+    options.allowInvisible = true;
     options.hiddenIsBackground = true;
     std::string error;
     std::unique_ptr<engine::sdl::SdlPlatform> page = engine::sdl::SdlPlatform::createWindow(options, error);
