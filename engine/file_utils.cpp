@@ -96,7 +96,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 namespace {
 
-#ifndef __ANDROID__
+#if !defined(__ANDROID__) && defined(SYS_renameat2)
 // renameat2's flag that makes it fail with EEXIST instead of replacing.
 constexpr unsigned kRenameNoReplace = 1u << 0;
 #endif
@@ -123,9 +123,10 @@ int createLockedTemporary(const std::string& dir, const std::string& base, std::
 
 // Gives the finished temporary the name `path` unless something already has that name.
 FileUtils::Created placeWithoutReplacing(const std::string& temp, const std::string& path) {
-#ifndef __ANDROID__
+#if !defined(__ANDROID__) && defined(SYS_renameat2)
     // The system call itself: not every C library offers a wrapper, and an old kernel answers
-    // ENOSYS. (Older Android systems forbid a call their C library does not make: a link there.)
+    // ENOSYS. (Older Android systems forbid a call their C library does not make, and the web
+    // page's C library has no such call: a link there.)
     if (::syscall(SYS_renameat2, AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), kRenameNoReplace) == 0)
         return FileUtils::Created::Yes;
     if (errno == EEXIST) return FileUtils::Created::NameTaken;
@@ -137,9 +138,10 @@ FileUtils::Created placeWithoutReplacing(const std::string& temp, const std::str
         return FileUtils::Created::Yes;
     }
     if (errno == EEXIST) return FileUtils::Created::NameTaken;
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return FileUtils::Created::Failed;
-    // One without links either (a memory card's): a look, then a rename, which is safe among
-    // writers that hold the directory lock, as every save does.
+    if (errno != EPERM && errno != EMLINK && errno != ENOTSUP && errno != EOPNOTSUPP) return FileUtils::Created::Failed;
+    // One without links either (a memory card's, or a web page's in memory, which answers
+    // EMLINK): a look, then a rename, which is safe among writers that hold the directory lock,
+    // as every save does.
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
         errno = EEXIST;
