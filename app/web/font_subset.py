@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Makes the web page's font: a subset of a desktop font with only the characters the game shows.
 
-The game's texts are the string literals it hands to Label::createWithSystemFont in the scenes'
-sources; the subset keeps those characters and nothing else, so the page stays small.
+The characters are those of the string literals in the game's sources (the texts of its labels
+in every language among them, and a few file names besides); the subset keeps those and nothing
+else, so the page stays small.
 
 usage: font_subset.py FONT OUTPUT SOURCE_DIR...
 """
@@ -13,14 +14,14 @@ import sys
 from fontTools import subset
 from fontTools.ttLib import TTCollection, TTFont
 
-LABEL_TEXT = re.compile(r'createWithSystemFont\(\s*"((?:[^"\\]|\\.)*)"')
+STRING_LITERAL = re.compile(r'(?<![\w\'])"((?:[^"\\\n]|\\.)*)"')
 
 
 def shown_text(source_dirs):
     texts = []
     for folder in source_dirs:
         for path in sorted(pathlib.Path(folder).rglob("*.cpp")):
-            texts += LABEL_TEXT.findall(path.read_text(encoding="utf-8"))
+            texts += STRING_LITERAL.findall(path.read_text(encoding="utf-8"))
     return texts
 
 
@@ -30,8 +31,8 @@ def main(argv):
     font_path, output, source_dirs = argv[1], pathlib.Path(argv[2]), argv[3:]
     texts = shown_text(source_dirs)
     if not texts:
-        sys.exit("font_subset.py: no text for labels found in " + " ".join(source_dirs))
-    characters = sorted(set("".join(texts)))
+        sys.exit("font_subset.py: no texts found in " + " ".join(source_dirs))
+    characters = sorted(c for c in set("".join(texts)) if c.isprintable())
 
     # A collection holds several faces: the first is the one the desktop finds.
     font = TTCollection(font_path).fonts[0] if font_path.endswith(".ttc") else TTFont(font_path)

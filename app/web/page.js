@@ -16,6 +16,12 @@ Module.preRun.push(function () {
 Module.crayonbox = (function () {
   var saving = false, again = false;
   var page = {
+    // The language of the words on screen: ?lang=en or ?lang=zh, else the browser's; Chinese for
+    // a Chinese browser, English for every other.
+    language: (function () {
+      var asked = new URLSearchParams(location.search).get('lang') || navigator.language || 'zh';
+      return asked.toLowerCase().split('-')[0] === 'zh' ? 'zh' : 'en';
+    })(),
     traceLines: [],   // the game's trace, one JSON line an event
     frameTimes: [],   // milliseconds of work in each of the latest frames
     frameCount: 0,    // frames run since the page opened

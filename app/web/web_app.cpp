@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/game_language.h"
 #include "app/desktop/game_session.h"
 #include "app/desktop/trace_writer.h"
 #include "app/desktop/window_loop.h"
+#include "engine/file_utils.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/texture_cache.h"
 #include "engine/trace.h"
@@ -60,7 +62,11 @@ int WebApp::start() {
     // No helper threads in a page served without cross-origin isolation: pictures decode one by one.
     engine::TextureCache::instance().setDecodeThreads(1);
 
+    const std::string language = emscripten_run_script_string("Module.crayonbox.language");
+    engine::FileUtils::instance().setLanguage(language);
+
     engine::sdl::WindowOptions window;
+    window.title = desktop::GameLanguage::windowTitle(language);  // the page's title
     window.resizable = true;  // the canvas follows the page's size, stretched as on a device
     window.hiddenIsBackground = true;
     std::string error;

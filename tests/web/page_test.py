@@ -269,7 +269,8 @@ def run(page_dir, desktop_binary, out_dir):
     profile = tempfile.mkdtemp(prefix="crayonbox-chromium-")
     driver = start_browser(profile)
     try:
-        page = Page(driver, "http://127.0.0.1:%d/" % server.server_port)
+        # Chinese, the game's own language (the exit tip needs the page's font); English at the end.
+        page = Page(driver, "http://127.0.0.1:%d/?lang=zh" % server.server_port)
         page.set_viewport(DESIGN_W, DESIGN_H)
 
         # The title appears and looks like the desktop's first frame; the music waits for a touch.
@@ -373,6 +374,20 @@ def run(page_dir, desktop_binary, out_dir):
         page.wait_for(lambda: page.js("return !!(window.Module && Module.crayonbox && Module.crayonbox.started)"),
                       "the game to start again")
         page.wait_scene("HelloWorld", 0)
+        check(driver.title == "蜡笔盒", "the page's title in Chinese is %r" % driver.title)
+
+        # Without ?lang the browser's language (English here) chooses the words.
+        page.url = page.url.split("?")[0]
+        page.open()
+        check(page.js("return navigator.language").startswith("en"), "the browser is not English")
+        page.wait_scene("HelloWorld", 0)
+        check(driver.title == "Crayonbox", "the page's title in English is %r" % driver.title)
+        mark = page.trace_length()
+        page.back()
+        page.wait_frames(3)
+        page.save_canvas(os.path.join(out_dir, "exit_tip_en.png"))
+        font_warnings = [e for e in page.trace(mark) if e.get("ev") == "log" and "font" in e.get("text", "")]
+        check(not font_warnings, "the English tip found no font: %s" % font_warnings)
 
         errors = [e for e in page.browser_errors() if "favicon" not in e]
         check(not errors, "the browser reported errors: %s" % errors)
