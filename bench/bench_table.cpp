@@ -43,6 +43,11 @@ std::string firstLine(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A fresh process for the cold save figure (started by the table itself).
+    if (argc == 3 && std::strcmp(argv[1], "--cold-save") == 0) {
+        bench::EngineStage stage(CRAYONBOX_BENCH_ASSETS);
+        return bench::DoodleFigures::coldSaveChild(stage, argv[2]);
+    }
     bool quick = false;
     std::string only, binary = CRAYONBOX_BENCH_BINARY;
     for (int i = 1; i < argc; ++i) {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,60 @@ long peakKiBSoFar(pid_t pid) {
     return 0;
 }
 
+// Runs xdotool on the display; what it wrote, or "" when it failed.
+std::string xdotool(const std::string& display, const std::vector<std::string>& args) {
+    ChildProcess::Setup run;
+    run.args = {"xdotool"};
+    run.args.insert(run.args.end(), args.begin(), args.end());
+    run.env = {{"DISPLAY", display}};
+    const devkit::RunResult done = devkit::runToEnd(run, kPatience);
+    return done.status == 0 ? done.out : std::string();
+}
+
+// The game's window on the display (its id), found once it shows; "" when it does not.
+std::string gameWindow(const std::string& display) {
+    std::string window = xdotool(display, {"search", "--sync", "--onlyvisible", "--classname", "^crayonbox$"});
+    window = window.substr(0, window.find('\n'));
+    if (!window.empty()) xdotool(display, {"windowfocus", "--sync", window});
+    return window;
+}
+
+// A click at a design point of the 1024x576 window (the pixel (x, 576 - y)).
+void clickAt(const std::string& display, const std::string& window, int x, int y) {
+    xdotool(display, {"mousemove", "--window", window, std::to_string(x), std::to_string(576 - y), "click", "1"});
+}
+
+// CPU seconds the process has used so far (user and system); negative when it cannot be read.
+double cpuSeconds(pid_t pid) {
+    const std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    long long utime = -1, stime = -1;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::atoll(field.c_str());
+        if (i == 15) stime = std::atoll(field.c_str());
+    }
+    if (utime < 0 || stime < 0) return -1;
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Copies the seed's pictures into `data` round and round until it holds `count`, with the
+// counter above them, as a parent copying pictures in would.
+void fillStore(const std::string& seed, const std::string& data, int count) {
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::directory_iterator(seed, ec))
+        if (entry.path().extension() == ".jpg") pictures.push_back(entry.path());
+    std::sort(pictures.begin(), pictures.end());
+    for (int n = 1; n <= count && !pictures.empty(); ++n)
+        fs::copy_file(pictures[std::size_t(n - 1) % pictures.size()], data + "/" + std::to_string(n) + ".jpg", ec);
+    std::ofstream(data + "/count.txt") << count + 1;
+}
+
 bool mapsMention(pid_t pid, const std::vector<std::string>& parts) {
     const std::string maps = readAll("/proc/" + std::to_string(pid) + "/maps");
     for (const auto& p : parts)
@@ -136,19 +191,9 @@ BinaryFigures::TourResult BinaryFigures::memoryTour(const std::string& display, 
     ChildProcess game;
     if (!game.start(setup, result.error)) return result;
     TraceFollower follower(trace, game);
-    auto xdotool = [&](const std::vector<std::string>& args) {
-        ChildProcess::Setup run;
-        run.args = {"xdotool"};
-        run.args.insert(run.args.end(), args.begin(), args.end());
-        run.env = {{"DISPLAY", display}};
-        const devkit::RunResult done = devkit::runToEnd(run, kPatience);
-        return done.status == 0 ? done.out : std::string();
-    };
+    auto xdotool = [&](const std::vector<std::string>& args) { return bench::xdotool(display, args); };
     std::string window;
-    auto click = [&](int x, int y) {
-        // The window is 1024x576: a design point is the pixel (x, 576 - y).
-        xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(576 - y), "click", "1"});
-    };
+    auto click = [&](int x, int y) { clickAt(display, window, x, y); };
     struct Step {
         int x, y;           // a click at this design point, or the Escape key when x < 0
         const char* scene;  // the scene it leads to (null: wait for nothing)
@@ -163,10 +208,8 @@ BinaryFigures::TourResult BinaryFigures::memoryTour(const std::string& display, 
     };
     bool ok = follower.waitForScene("HelloWorld");
     if (ok) {
-        window = xdotool({"search", "--sync", "--onlyvisible", "--classname", "^crayonbox$"});
-        window = window.substr(0, window.find('\n'));
+        window = gameWindow(display);
         ok = !window.empty();
-        if (ok) xdotool({"windowfocus", "--sync", window});
         result.glLoaded = mapsMention(game.pid(), {"libGLX_mesa", "_dri.so", "libgallium", "libLLVM"});
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         result.titleKiB = peakKiBSoFar(game.pid());
@@ -213,7 +256,79 @@ BinaryFigures::TourResult BinaryFigures::memoryTour(const std::string& display, 
     if (ok && (!status || *status != 0)) result.error = "the game did not end by the double Escape";
     if (!result.error.empty() && result.error.find("stderr") == std::string::npos)
         result.error += "; stderr: " + readAll(dir + "/stderr.txt").substr(0, 300);
-    if (status) result.peakKiB = game.peakResidentKiB();
+    if (status) result.peakKiB = std::max(game.peakResidentKiB(), lastPeak);
+    fs::remove_all(dir, ec);
+    return result;
+}
+
+long BinaryFigures::headlessPeakKiB(int pictures, bool gallery, std::string& error) {
+    const std::string dir = freshDir();
+    if (dir.empty()) {
+        error = "no temporary directory";
+        return 0;
+    }
+    const std::string data = dir + "/data", trace = dir + "/trace.jsonl", script = dir + "/script.txt";
+    fillStore(seedDir_, data, pictures);
+    // The title's play button, then the mode selection's gallery button (each scene change waits
+    // for its highlight), a while in the gallery, then the end.
+    std::ofstream(script) << "wait 0.5\ntap 500 258\nwait 1\n" << (gallery ? "tap 812 288\n" : "") << "wait 1.5\n";
+    ChildProcess::Setup setup;
+    setup.args = {binary_, "--headless", "--script", script, "--trace", trace, "--data-dir", data};
+    setup.env = {{"SDL_AUDIODRIVER", "dummy"}};
+    setup.stderrPath = dir + "/stderr.txt";
+    ChildProcess game;
+    long peak = 0;
+    if (game.start(setup, error)) {
+        const auto status = game.wait(kPatience * 2);
+        const std::string scenes = readAll(trace);
+        if (!status || *status != 0) error = "the headless run did not end well: " + readAll(dir + "/stderr.txt");
+        else if (gallery && scenes.find("\"name\":\"Cbaocun\"") == std::string::npos) error = "the run did not reach the gallery";
+        else peak = game.peakResidentKiB();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return peak;
+}
+
+BinaryFigures::IdleResult BinaryFigures::idleCpu(const std::string& display, double seconds) {
+    IdleResult result;
+    const std::string dir = freshDir();
+    const std::string trace = dir + "/trace.jsonl";
+    ChildProcess::Setup setup;
+    setup.args = {binary_, "--window", "1024x576", "--trace", trace, "--data-dir", dir + "/data"};
+    setup.env = {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}};
+    setup.stderrPath = dir + "/stderr.txt";
+    ChildProcess game;
+    if (!game.start(setup, result.error)) return result;
+    TraceFollower follower(trace, game);
+    // The share of a core over `seconds`, after a second to settle.
+    auto share = [&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double c0 = cpuSeconds(game.pid()), t0 = nowMs();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        const double c1 = cpuSeconds(game.pid()), t1 = nowMs();
+        return c0 < 0 || c1 < 0 ? -1.0 : (c1 - c0) / ((t1 - t0) / 1000) * 100;
+    };
+    std::string window;
+    if (!follower.waitForScene("HelloWorld") || (window = gameWindow(display)).empty()) {
+        result.error = "the title did not show in a window";
+    } else {
+        // The pointer off the window, so that nothing reaches the game.
+        xdotool(display, {"mousemove", "--window", window, "1010", "10"});
+        result.title = share();
+        clickAt(display, window, 500, 258);
+        const bool doodle = follower.waitForScene("Cselect") && (clickAt(display, window, 212, 288), true) &&
+                            follower.waitForScene("Ctuya");
+        if (!doodle) {
+            result.error = "the tour to the doodle did not arrive";
+        } else {
+            xdotool(display, {"mousemove", "--window", window, "1010", "10"});
+            result.doodle = share();
+        }
+    }
+    game.stop();
+    if (!result.error.empty()) result.error += "; stderr: " + readAll(dir + "/stderr.txt").substr(0, 300);
+    std::error_code ec;
     fs::remove_all(dir, ec);
     return result;
 }
@@ -221,6 +336,33 @@ BinaryFigures::TourResult BinaryFigures::memoryTour(const std::string& display, 
 void BinaryFigures::run(FigureTable& table) {
     const std::string section = "The binary: start to its first scene, and peak memory over a tour of every scene";
     std::string error;
+    {
+        // The gallery's memory as the store grows, headless: the peak, and what the gallery
+        // adds to the same run that stops at the mode selection.
+        const std::string memory = "The binary: peak memory with the gallery over many pictures, headless";
+        error.clear();
+        const long base = headlessPeakKiB(10, false, error);
+        long ownTen = 0;
+        for (const int pictures : {10, 100, 1000}) {
+            if (!error.empty()) break;
+            const long peak = headlessPeakKiB(pictures, true, error);
+            if (!error.empty()) break;
+            const long own = std::max(1L, peak - base);
+            if (pictures == 10) ownTen = own;
+            char note[160];
+            std::snprintf(note, sizeof note,
+                          "VmHWM of the game; the gallery adds %.1f MB to the same run that stops at the mode "
+                          "selection (%.1f MB)%s",
+                          double(own) * 1024 / 1e6, double(base) * 1024 / 1e6,
+                          pictures == 10 ? "" : (", " + std::to_string(own * 100 / std::max(1L, ownTen)) + "% of what it adds with ten").c_str());
+            table.add({memory, "peak memory, the gallery with " + std::to_string(pictures) + " pictures",
+                       double(peak) * 1024 / 1e6, "MB", std::nullopt,
+                       pictures == 1000 ? FigureTable::Target::ValueAtMost : FigureTable::Target::None, 80, note});
+        }
+        if (!error.empty()) table.missing(memory, "peak memory, the gallery", error);
+        error.clear();
+    }
+
     {
         SampleSet samples;
         for (int i = 0; i < startRuns_ && error.empty(); ++i) {
@@ -278,6 +420,21 @@ void BinaryFigures::run(FigureTable& table) {
         if (opengl) note += "; chosen by SDL_RENDER_DRIVER=opengl";
         table.add({section, what, double(tour.peakKiB) * 1024 / 1e6, "MB", std::nullopt,
                    opengl ? FigureTable::Target::None : FigureTable::Target::ValueAtMost, 80, note});
+    }
+    {
+        const std::string idle = "The binary in a 1024x576 window under Xvfb, software renderer: a core's share while nothing happens";
+        const double seconds = startRuns_ >= 15 ? 5 : 3;
+        const IdleResult still = idleCpu(screen.display(), seconds);
+        if (!still.error.empty()) {
+            table.missing(idle, "idle", still.error);
+        } else {
+            const std::string over = "CPU time of the game over " + std::to_string(int(seconds)) + " s";
+            table.add({idle, "idle: the title (play button pulsing, bear swaying)", still.title, "%", std::nullopt,
+                       FigureTable::Target::ValueAtMost, 8, over + "; each frame draws the moving pictures"});
+            table.add({idle, "idle: the doodle's still paper", still.doodle, "%", std::nullopt,
+                       FigureTable::Target::ValueAtMost, 1.5,
+                       over + "; a frame that changes nothing is not drawn or presented"});
+        }
     }
 }
 

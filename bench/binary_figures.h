@@ -2,7 +2,9 @@
 // The game binary from outside, as a player starts it: the time from starting the process to
 // its first scene (headless, and in a window under Xvfb), and its peak memory over a tour of
 // every scene in a window driven by xdotool, with the software renderer and, chosen through
-// SDL's own SDL_RENDER_DRIVER variable (the binary has no option for it), with OpenGL.
+// SDL's own SDL_RENDER_DRIVER variable (the binary has no option for it), with OpenGL; the peak
+// memory of the gallery over 10, 100 and 1000 pictures, headless; and the share of a core it
+// takes in a window while nothing happens, at the title and at the still doodle.
 
 #include <string>
 
@@ -30,6 +32,17 @@ private:
         std::string error;
     };
     TourResult memoryTour(const std::string& display, bool opengl);
+    // The peak memory (KiB) of a headless run over `pictures` saved pictures (copied in from the
+    // seed) that goes to the mode selection and, when `gallery`, on into the gallery; 0 with
+    // `error` when it fails.
+    long headlessPeakKiB(int pictures, bool gallery, std::string& error);
+    // The share of one core (percent) the game takes in a window while nothing happens: at the
+    // title (whose play button and bear move) and at the doodle's still paper.
+    struct IdleResult {
+        double title = -1, doodle = -1;
+        std::string error;
+    };
+    IdleResult idleCpu(const std::string& display, double seconds);
 
     std::string binary_, seedDir_;
     int startRuns_;

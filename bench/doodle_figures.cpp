@@ -2,18 +2,23 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bench/raw_frame.h"
 #include "bench/sample_set.h"
+#include "devkit/child_process.h"
+#include "devkit/run_result.h"
 #include "doodle/ctuya.h"
 #include "doodle/stroke.h"
 #include "engine/director.h"
@@ -114,7 +119,94 @@ void DoodleFigures::run(FigureTable& table) {
     stroke(table, 0.0f, 50, 502);
     stroke(table, 1.0f, 100, 18);
     save(table);
+    coldSave(table);
     stage_.clearData();
+}
+
+// Draws a stroke on the doodle's paper and times one touch on save; negative when it saved nothing.
+static double timedSave(EngineStage& stage) {
+    stage.show(Ctuya::createScene());
+    if (!dynamic_cast<Ctuya*>(stage.layer())) return -1;
+    engine::EventDispatcher& input = engine::Director::instance().getEventDispatcher();
+    input.touchBegan({100, 300});
+    for (int k = 1; k <= 20; ++k) input.touchMoved({100 + 35.0f * float(k), 300 + float((k % 5) * 20)});
+    input.touchEnded({800, 300});
+    stage.frames(1);
+    const int before = int(std::distance(std::filesystem::directory_iterator(engine::FileUtils::instance().getWritablePath()),
+                                         std::filesystem::directory_iterator{}));
+    const double t0 = nowMs();
+    input.touchBegan({955, 50});
+    input.touchEnded({955, 50});
+    const double t1 = nowMs();
+    stage.frames(1);
+    const int after = int(std::distance(std::filesystem::directory_iterator(engine::FileUtils::instance().getWritablePath()),
+                                        std::filesystem::directory_iterator{}));
+    return after > before ? t1 - t0 : -1;
+}
+
+int DoodleFigures::coldSaveChild(EngineStage& stage, const std::string& dataDir) {
+    std::string dir = dataDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    engine::FileUtils::instance().setWritablePath(dir);
+    const double ms = timedSave(stage);
+    if (ms < 0) return 1;
+    std::printf("%.4f\n", ms);
+    return 0;
+}
+
+void DoodleFigures::coldSave(FigureTable& table) {
+    const char* what = "save: the first in a fresh process, nine pictures in the store";
+    namespace fs = std::filesystem;
+    // The nine pictures, saved a while ago, kept apart; each run saves into a copy of them.
+    stage_.clearData();
+    stage_.savePictures(9);
+    std::error_code ec;
+    std::string work = (fs::temp_directory_path() / "crayonbox-bench-cold-XXXXXX").string();
+    if (!mkdtemp(work.data())) {
+        table.missing(kSection, what, "no temporary directory");
+        return;
+    }
+    const std::string nine = work + "/nine", run = work + "/run";
+    fs::create_directories(nine, ec);
+    for (int n = 1; n <= 9; ++n) {
+        const fs::path from = stage_.dataDir() + std::to_string(n) + ".jpg", to = nine + "/" + std::to_string(n) + ".jpg";
+        fs::copy_file(from, to, ec);
+        fs::last_write_time(to, fs::last_write_time(from, ec) - std::chrono::minutes(1), ec);
+    }
+    fs::copy_file(stage_.dataDir() + "count.txt", nine + "/count.txt", ec);
+    stage_.clearData();
+
+    const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
+    SampleSet withNine, withNone;
+    std::string error;
+    const int runs = std::max(3, saves_ / 3);
+    for (int i = 0; i < runs && error.empty(); ++i) {
+        for (const bool pictures : {true, false}) {
+            fs::remove_all(run, ec);
+            if (pictures) fs::copy(nine, run, ec);
+            else fs::create_directories(run, ec);
+            devkit::ChildProcess::Setup setup;
+            setup.args = {self, "--cold-save", run};
+            const devkit::RunResult done = devkit::runToEnd(setup, 60);
+            const double ms = done.status == 0 ? std::atof(done.out.c_str()) : -1;
+            if (ms <= 0) {
+                error = "the fresh process did not save: " + done.err.substr(0, 200);
+                break;
+            }
+            (pictures ? withNine : withNone).add(ms);
+        }
+    }
+    fs::remove_all(work, ec);
+    if (!error.empty()) {
+        table.missing(kSection, what, error);
+        return;
+    }
+    FigureTable::Figure figure = FigureTable::ratio(
+        kSection, what, withNine.median(), withNone.median(), 0,
+        "baseline: the same first save with no picture there; each in a process of its own (median of " +
+            std::to_string(withNine.size()) + "), where the store checks every picture once");
+    figure.target = FigureTable::Target::None;
+    table.add(figure);
 }
 
 void DoodleFigures::stroke(FigureTable& table, float brushScale, float length, int expectedStamps) {
