@@ -63,6 +63,9 @@ void FlightFigure::run(FigureTable& table) {
                 break;
             }
             copy->setVisible(withCopy);
+            // Every frame drawn, on both sides: with the copy hidden nothing would change, and the
+            // game would draw no frame at all.
+            director.setSkipUnchangedFrames(false);
             double total = 0, first = 0;
             for (int f = 0; f < kFlightFrames; ++f) {
                 const double t0 = nowMs();
