@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "engine/file_utils.h"
 #include "engine/log.h"
 
 namespace engine::sdl {
@@ -20,6 +22,15 @@ int devicesWithDecoders = 0;
 bool isReadableFile(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Sounds larger than this are not sounds of this game.
+constexpr std::size_t kMaxSoundBytes = std::size_t(64) << 20;
+
+// The whole sound file; read only when it is a regular file, and opened so that one that is not
+// (a FIFO put in its place) never blocks.
+bool readSound(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    return FileUtils::readRegularFile(path, kMaxSoundBytes, bytes) && !bytes.empty();
 }
 
 // The disk driver writes its output into the working directory unless told where.
@@ -78,8 +89,10 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 Mix_Chunk* SdlAudioDevice::chunk(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-    if (!isReadableFile(path)) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    std::vector<std::uint8_t> bytes;
+    if (!readSound(path, bytes)) return nullptr;
+    // Decoded whole here: the bytes are not needed afterwards.
+    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!c) {
         Log::write(LogLevel::Warning, "audio", "cannot decode sound %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
@@ -90,9 +103,14 @@ Mix_Chunk* SdlAudioDevice::chunk(const std::string& path) {
 
 Mix_Music* SdlAudioDevice::music(const std::string& path) {
     if (auto it = music_.find(path); it != music_.end()) return it->second;
-    if (!isReadableFile(path)) return nullptr;
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    std::vector<std::uint8_t> bytes;
+    if (!readSound(path, bytes)) return nullptr;
+    // Music is decoded as it plays, from these bytes, which stay as long as it does.
+    std::vector<std::uint8_t>& kept = musicBytes_[path];
+    kept = std::move(bytes);
+    Mix_Music* m = Mix_LoadMUS_RW(SDL_RWFromConstMem(kept.data(), int(kept.size())), 1);
     if (!m) {
+        musicBytes_.erase(path);
         Log::write(LogLevel::Warning, "audio", "cannot decode music %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }

@@ -5,8 +5,10 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform.h"
 
@@ -37,6 +39,7 @@ private:
     bool subsystem_ = false, mixerInit_ = false, open_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, Mix_Music*> music_;
+    std::unordered_map<std::string, std::vector<std::uint8_t>> musicBytes_;  // what each music is read from
 };
 
 }  // namespace engine::sdl
