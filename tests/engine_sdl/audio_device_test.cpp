@@ -1,6 +1,8 @@
-// Sound without a sound device: requests tell whether their file is there, and nothing blocks.
+// Sound with and without a sound device: requests tell whether their file is there, and nothing
+// blocks (not even a FIFO in a sound's place).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -37,6 +39,8 @@ protected:
         wav_ = dir_ + "/click.wav";
         writeWav(wav_);
         ::symlink("/", (dir_ + "/dir.wav").c_str());
+        // A FIFO with no writer: opening it to read the usual way would wait for ever.
+        ::mkfifo((dir_ + "/fifo.wav").c_str(), 0644);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -46,10 +50,12 @@ protected:
         EXPECT_TRUE(audio.playEffect(wav, true, 1.0f, 0.3f, 1.0f));
         EXPECT_FALSE(audio.playEffect(dir + "/missing.wav", false, 1, 0, 1));
         EXPECT_FALSE(audio.playEffect(dir + "/dir.wav", false, 1, 0, 1));
+        EXPECT_FALSE(audio.playEffect(dir + "/fifo.wav", false, 1, 0, 1));
         EXPECT_TRUE(audio.playMusic(wav, true));
         audio.pauseMusic();
         audio.resumeMusic();
         EXPECT_FALSE(audio.playMusic(dir + "/missing.wav", true));
+        EXPECT_FALSE(audio.playMusic(dir + "/fifo.wav", true));
     }
 
     std::string dir_, wav_;
