@@ -245,6 +245,49 @@ TEST_F(Doodle, TheEraserPaintsWhiteEvenOverTheBackgroundBesideThePaper) {
     for (float x = 200; x <= 700; x += 50) EXPECT_EQ(atDesign(after, x, beyond), atDesign(before, x, beyond));
 }
 
+// Stamps in the exact brush colour: on white paper no channel of any pixel near a stroke drops
+// below the brush's own, for every brush and size. A soft edge filtered with the black of the
+// stamp's transparent pixels left dark rings (the eraser's grey down to 227, a dark fringe round
+// every colour). What is allowed is SDL's own rounding when it blends: its fast blitter divides
+// by 256 where it should by 255, and stamps over stamps round down again, two levels at most.
+constexpr int kBlendRounding = 2;
+
+TEST_F(Doodle, StrokesOnWhitePaperAreTheirBrushColourFadingToWhiteWithNoDarkerEdge) {
+    open();
+    // Inside the paper, well away from its edges and shadow.
+    const engine::Rect white{200, 250, 500, 200};
+    const engine::Image blank = tuya->canvas()->readPixels();
+    for (float y = white.minY(); y < white.maxY(); ++y)
+        for (float x = white.minX(); x < white.maxX(); ++x)
+            ASSERT_EQ(atDesign(blank, x, y), (engine::Color4B{255, 255, 255, 255})) << "the paper at " << x << ", " << y;
+    const float knobMoves[] = {+100, -100, -100};  // the thinnest brush, the middle one, the thickest
+    for (const kit::PaletteEntry& entry : kit::kPalette) {
+        const engine::Color3B colour = kit::brushColour(entry.brush).value_or(engine::Color3B::BLACK);
+        choose(entry.brush);
+        for (float knobMove : knobMoves) {
+            dragKnob(knobMove);
+            SCOPED_TRACE(testing::Message() << "brush " << entry.brush << ", scale " << tuya->brushScale());
+            touch(tuya->clearButton());
+            stroke({260, 300}, {640, 380});
+            const engine::Image after = tuya->canvas()->readPixels();
+            int darker = 0, touched = 0;
+            engine::Color4B first{};
+            for (float y = white.minY(); y < white.maxY(); ++y)
+                for (float x = white.minX(); x < white.maxX(); ++x) {
+                    const engine::Color4B p = atDesign(after, x, y);
+                    touched += p != engine::Color4B{255, 255, 255, 255};
+                    const bool below = p.r + kBlendRounding < colour.r || p.g + kBlendRounding < colour.g ||
+                                       p.b + kBlendRounding < colour.b;
+                    if (below && darker++ == 0) first = p;
+                }
+            EXPECT_EQ(darker, 0) << "first " << int(first.r) << "," << int(first.g) << "," << int(first.b);
+            if (entry.brush != 8) {
+                EXPECT_GT(touched, 1000) << "the stroke left no mark";
+            }
+        }
+    }
+}
+
 TEST_F(Doodle, OneMovementIsOneSubmissionHoweverManyStampsItHas) {
     open();
     dragKnob(+100);  // the thinnest brush: 502 stamps over 50 points
