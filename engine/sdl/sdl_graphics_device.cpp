@@ -152,6 +152,15 @@ void SdlGraphicsDevice::drawTriangles(TextureHandle handle, const Vertex* vertic
         drawAsGeometry(*texture, vertices, count, mode);
         return;
     }
+    // Blended into an off-screen picture, a whole run is painted: what is drawn there stays (the
+    // doodle's canvas takes stamp upon stamp), and SDL's blitters round down at every layer (its
+    // fast one even takes two levels off white over white), which stamps over stamps pile up
+    // into dark edges. The painter blends exactly, and one read-back for all the quads of a run
+    // costs less than a copy call for each of hundreds of stamps.
+    if (mode == SDL_BLENDMODE_BLEND && target_ != 0) {
+        paintTriangles(*texture, vertices, count, mode);
+        return;
+    }
     // Upright rectangles go as plain copies (the fast path of the software renderer); the rest,
     // in runs, are painted by our own triangle painter.
     int runStart = 0, i = 0;
@@ -320,7 +329,10 @@ void SdlGraphicsDevice::paintTriangles(const DeviceTexture& texture, const Verte
     if (SDL_LockTexture(into, &inScratch, &pixels, &pitch) == 0) {
         if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0) {
             const PixelRect rect{static_cast<std::uint32_t*>(pixels), pitch, area.x, area.y, area.w, area.h};
-            TrianglePainter(source, blend != SDL_BLENDMODE_NONE, rect).paint(vertices, count);
+            // Blended pictures are filtered as SDL's linear copies filter them; an opaque one
+            // turned (the fly-to-gallery copy) takes the nearest texel, at a fraction of the cost.
+            const bool blended = blend != SDL_BLENDMODE_NONE;
+            TrianglePainter(source, blended, blended, rect).paint(vertices, count);
         }
         SDL_UnlockTexture(into);
         SDL_RenderCopy(renderer_, into, &inScratch, &area);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine::sdl {
 
@@ -36,16 +37,47 @@ inline std::uint32_t tint(std::uint32_t texel, std::uint32_t r, std::uint32_t g,
                 mul255(texel & 255, b));
 }
 
-// Straight alpha blending of `src` over `dst`.
+// x / 255 rounded down in each of the two 16-bit lanes of x, exactly for lane values up to 65534.
+inline std::uint32_t div255Lanes(std::uint32_t x) {
+    return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// Straight alpha blending of `src` over `dst`: each channel (target * (255 - a) + source * a +
+// 127) / 255, two channels at a time, and alpha added over the target's the same way. A colour
+// over itself stays exactly itself, so stamps laid over stamps never drift darker.
 inline std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
     const std::uint32_t sa = src >> 24;
     if (sa == 255) return src;
     if (sa == 0) return dst;
     const std::uint32_t keep = 255 - sa;
-    auto channel = [&](int shift) {
-        return mul255((src >> shift) & 255, sa) + mul255((dst >> shift) & 255, keep);
-    };
-    return pack(sa + mul255(dst >> 24, keep), channel(16), channel(8), channel(0));
+    const std::uint32_t rb = div255Lanes((dst & 0xff00ffu) * keep + (src & 0xff00ffu) * sa + 0x007f007fu);
+    // Alpha in the upper lane with 255 as its source value, green in the lower.
+    const std::uint32_t agSource = 0x00ff0000u | ((src >> 8) & 255);
+    const std::uint32_t ag = div255Lanes(((dst >> 8) & 0xff00ffu) * keep + agSource * sa + 0x007f007fu);
+    return rb | ag << 8;
+}
+
+// p and q mixed, q weighing w of 256, two channels of each at a time; equal texels mix to
+// themselves exactly.
+inline std::uint32_t mix(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
+    const std::uint32_t keep = 256 - w;
+    const std::uint32_t rb = (((p & 0xff00ffu) * keep + (q & 0xff00ffu) * w) >> 8) & 0xff00ffu;
+    const std::uint32_t ag = (((p >> 8) & 0xff00ffu) * keep + ((q >> 8) & 0xff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// The four texels around a point (16.16 texel coordinates) mixed by their nearness, the way
+// linear filtering shows a picture scaled.
+inline std::uint32_t bilinear(const std::uint8_t* texels, int pitch, std::int32_t fu, std::int32_t fv, int maxU,
+                              int maxV) {
+    // Texel centres lie at half texels.
+    const std::int32_t u = fu - 32768, v = fv - 32768;
+    const int x0 = std::clamp(u >> 16, 0, maxU), y0 = std::clamp(v >> 16, 0, maxV);
+    const int x1 = std::min(std::max((u >> 16) + 1, 0), maxU), y1 = std::min(std::max((v >> 16) + 1, 0), maxV);
+    const std::uint32_t wx = (std::uint32_t(u) >> 8) & 255, wy = (std::uint32_t(v) >> 8) & 255;
+    const auto* top = reinterpret_cast<const std::uint32_t*>(texels + std::ptrdiff_t(y0) * pitch);
+    const auto* bottom = reinterpret_cast<const std::uint32_t*>(texels + std::ptrdiff_t(y1) * pitch);
+    return mix(mix(top[x0], top[x1], wx), mix(bottom[x0], bottom[x1], wx), wy);
 }
 
 // A value that varies linearly over the triangle: its value at (x0, y0) and its steps.
@@ -56,6 +88,25 @@ struct Plane {
 
 Plane planeOf(double a0, double a1, double a2, double ex1, double ey1, double ex2, double ey2, double det) {
     return Plane{a0, ((a1 - a0) * ey2 - (a2 - a0) * ey1) / det, ((a2 - a0) * ex1 - (a1 - a0) * ex2) / det};
+}
+
+// One span of an upright picture, filtered and blended: the two texel rows and their weight are
+// the same all along it (a stamp, a scaled sprite), so only the columns are worked out per pixel.
+void blendRowFiltered(std::uint32_t* __restrict out, int n, const std::uint8_t* __restrict texels, int pitch,
+                      std::int32_t fu, std::int32_t fv, std::int32_t du, int maxU, int maxV) {
+    const std::int32_t v = fv - 32768;
+    const int y0 = std::clamp(v >> 16, 0, maxV), y1 = std::min(std::max((v >> 16) + 1, 0), maxV);
+    const std::uint32_t wy = (std::uint32_t(v) >> 8) & 255;
+    const auto* top = reinterpret_cast<const std::uint32_t*>(texels + std::ptrdiff_t(y0) * pitch);
+    const auto* bottom = reinterpret_cast<const std::uint32_t*>(texels + std::ptrdiff_t(y1) * pitch);
+    std::int32_t u = fu - 32768;
+    for (int k = 0; k < n; ++k, u += du) {
+        const int x = u >> 16;
+        const int x0 = std::clamp(x, 0, maxU), x1 = std::clamp(x + 1, 0, maxU);
+        const std::uint32_t wx = (std::uint32_t(u) >> 8) & 255;
+        const std::uint32_t texel = mix(mix(top[x0], top[x1], wx), mix(bottom[x0], bottom[x1], wx), wy);
+        if (texel >> 24) out[k] = over(texel, out[k]);
+    }
 }
 
 // On x86-64 the span loop is built twice, the second time for processors that fetch eight texels
@@ -119,7 +170,29 @@ bool TrianglePainter::coveredRect(const Vertex* vertices, int count, int width, 
 }
 
 void TrianglePainter::paint(const Vertex* vertices, int count) const {
-    if (!source_.pixels || source_.width <= 0 || source_.height <= 0 || !into_.pixels) return;
+    if (!source_.pixels || source_.width <= 0 || source_.height <= 0 || !into_.pixels || count < 3) return;
+    // One tint for every triangle (a stroke's stamps): the picture is tinted once, which costs
+    // less than tinting every pixel it covers when it is small, as a stamp is.
+    const Vertex& first = vertices[0];
+    const bool white = first.r == 255 && first.g == 255 && first.b == 255 && first.a == 255;
+    const bool oneTint = std::all_of(vertices, vertices + count, [&](const Vertex& v) {
+        return v.r == first.r && v.g == first.g && v.b == first.b && v.a == first.a;
+    });
+    constexpr int kTintOnceUpTo = 256 * 256;  // texels
+    if (oneTint && !white && source_.width * source_.height <= kTintOnceUpTo) {
+        std::vector<std::uint32_t> tinted(std::size_t(source_.width) * source_.height);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(source_.pixels);
+        for (int y = 0; y < source_.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + std::ptrdiff_t(y) * source_.pitch);
+            for (int x = 0; x < source_.width; ++x)
+                tinted[std::size_t(y) * source_.width + x] = tint(row[x], first.r, first.g, first.b, first.a);
+        }
+        std::vector<Vertex> untinted(vertices, vertices + count);
+        for (Vertex& v : untinted) v.r = v.g = v.b = v.a = 255;
+        const PixelSource once{tinted.data(), source_.width * 4, source_.width, source_.height};
+        TrianglePainter(once, blend_, smooth_, into_).paint(untinted.data(), count);
+        return;
+    }
     for (int i = 0; i + 3 <= count; i += 3) paintTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
 }
 
@@ -157,6 +230,14 @@ void TrianglePainter::paintTriangle(const Vertex& a, const Vertex& b, const Vert
         edges[edgeCount++] = Edge{p->x, p->y, (double(q->x) - p->x) / (double(q->y) - p->y), q->y};
     }
 
+    // A picture shown texel for pixel, upright and on whole pixels (every sprite at its own size
+    // at the design size) needs no filtering: the nearest texel is what the four would mix to.
+    auto whole = [](double t) { return std::fabs(t - std::round(t)) < 1e-3; };
+    const bool oneToOne = std::fabs(u.dx - 1) < 1e-6 && std::fabs(u.dy) < 1e-6 && std::fabs(v.dx) < 1e-6 &&
+                          std::fabs(v.dy - 1) < 1e-6 && whole(u.valueAt(0, 0, x0, y0)) &&
+                          whole(v.valueAt(0, 0, x0, y0));
+    const bool filter = smooth_ && !oneToOne;
+
     const double top = std::min({y0, double(b.y), double(c.y)}), bottom = std::max({y0, double(b.y), double(c.y)});
     const int rowEnd = firstCentreFrom(bottom, into_.y, into_.y + into_.height);
     const int columnEnd = into_.x + into_.width;
@@ -191,11 +272,20 @@ void TrianglePainter::paintTriangle(const Vertex& a, const Vertex& b, const Vert
             (first - into_.x);
         const int n = end - first;
         auto texel = [&](std::int32_t pu, std::int32_t pv) {
+            if (filter) return bilinear(sourceBytes, sourcePitch, pu, pv, maxU, maxV);
             const int iu = std::clamp(pu >> 16, 0, maxU), iv = std::clamp(pv >> 16, 0, maxV);
             return reinterpret_cast<const std::uint32_t*>(sourceBytes + std::ptrdiff_t(iv) * sourcePitch)[iu];
         };
-        if (plain && !blend_) {
+        if (plain && !blend_ && !filter) {
             copySpan(out, n, source_.pixels, source_.pitch / 4, fu, fv, du, dv, maxU, maxV);
+        } else if (plain && blend_ && filter && dv == 0) {
+            blendRowFiltered(out, n, sourceBytes, sourcePitch, fu, fv, du, maxU, maxV);
+        } else if (plain && blend_) {
+            for (int k = 0; k < n; ++k) {
+                out[k] = over(texel(fu, fv), out[k]);
+                fu += du;
+                fv += dv;
+            }
         } else if (oneColour) {
             const std::uint32_t r = a.r, g = a.g, bl = a.b, al = a.a;
             for (int k = 0; k < n; ++k) {

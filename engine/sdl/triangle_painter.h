@@ -11,7 +11,8 @@
 //
 // Pixels are ARGB8888 words (alpha in the top byte). A pixel is covered when its centre lies in
 // the triangle, with the left and top edges included and the right and bottom ones not, so that
-// triangles sharing an edge cover each pixel along it once. Sampling takes the nearest texel.
+// triangles sharing an edge cover each pixel along it once. Sampling takes the nearest texel, or
+// mixes the nearest four.
 
 #include <cstdint>
 
@@ -41,9 +42,11 @@ public:
                             int& h);
 
     // `blend`: straight alpha blending (colour by the source's alpha, alpha added over the
-    // target's); otherwise the tinted texel replaces the pixel.
-    TrianglePainter(const PixelSource& source, bool blend, const PixelRect& into)
-        : source_(source), blend_(blend), into_(into) {}
+    // target's), rounded so that a colour laid over itself stays itself; otherwise the tinted
+    // texel replaces the pixel. `smooth`: the four nearest texels mixed (linear filtering)
+    // instead of the nearest one.
+    TrianglePainter(const PixelSource& source, bool blend, bool smooth, const PixelRect& into)
+        : source_(source), blend_(blend), smooth_(smooth), into_(into) {}
 
     // Paints `count` vertices, three a triangle; pixels outside the rectangle are left alone.
     void paint(const Vertex* vertices, int count) const;
@@ -52,7 +55,7 @@ private:
     void paintTriangle(const Vertex& a, const Vertex& b, const Vertex& c) const;
 
     PixelSource source_;
-    bool blend_;
+    bool blend_, smooth_;
     PixelRect into_;
 };
 

@@ -246,12 +246,10 @@ TEST_F(Doodle, TheEraserPaintsWhiteEvenOverTheBackgroundBesideThePaper) {
 }
 
 // Stamps in the exact brush colour: on white paper no channel of any pixel near a stroke drops
-// below the brush's own, for every brush and size. A soft edge filtered with the black of the
-// stamp's transparent pixels left dark rings (the eraser's grey down to 227, a dark fringe round
-// every colour). What is allowed is SDL's own rounding when it blends: its fast blitter divides
-// by 256 where it should by 255, and stamps over stamps round down again, two levels at most.
-constexpr int kBlendRounding = 2;
-
+// below the brush's own, for every brush and size; the eraser leaves white exactly white. A soft
+// edge filtered with the black of the stamp's transparent pixels left dark rings (the eraser's
+// grey down to 227, a dark fringe round every colour), and blending that rounds down at every
+// stamp over stamp left them darker still.
 TEST_F(Doodle, StrokesOnWhitePaperAreTheirBrushColourFadingToWhiteWithNoDarkerEdge) {
     open();
     // Inside the paper, well away from its edges and shadow.
@@ -276,9 +274,7 @@ TEST_F(Doodle, StrokesOnWhitePaperAreTheirBrushColourFadingToWhiteWithNoDarkerEd
                 for (float x = white.minX(); x < white.maxX(); ++x) {
                     const engine::Color4B p = atDesign(after, x, y);
                     touched += p != engine::Color4B{255, 255, 255, 255};
-                    const bool below = p.r + kBlendRounding < colour.r || p.g + kBlendRounding < colour.g ||
-                                       p.b + kBlendRounding < colour.b;
-                    if (below && darker++ == 0) first = p;
+                    if ((p.r < colour.r || p.g < colour.g || p.b < colour.b) && darker++ == 0) first = p;
                 }
             EXPECT_EQ(darker, 0) << "first " << int(first.r) << "," << int(first.g) << "," << int(first.b);
             if (entry.brush != 8) {
