@@ -1,0 +1,90 @@
+// The lock games share on a writable directory: another process holding it keeps this one out
+// until it lets go or ends (however it ends), and this process may take it again while it holds it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/directory_lock.h"
+#include "engine/file_utils.h"
+#include "engine_fixture.h"
+#include "temp_dir.h"
+
+namespace {
+
+class DirectoryLockTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileUtils::instance().setWritablePath(dir.path());
+    }
+    // A child process that takes the lock, says so through a pipe, and holds it until killed.
+    pid_t childHoldingTheLock() {
+        int ready[2];
+        if (::pipe(ready) != 0) return -1;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            engine::DirectoryLock lock(5);
+            const char held = lock.held() ? 'y' : 'n';
+            (void)::write(ready[1], &held, 1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char held = 0;
+        const bool ok = ::read(ready[0], &held, 1) == 1 && held == 'y';
+        ::close(ready[0]);
+        return ok ? pid : -1;
+    }
+    enginetest::TempDir dir;
+};
+
+TEST_F(DirectoryLockTest, AnotherProcessKeepsItUntilItEnds) {
+    const pid_t other = childHoldingTheLock();
+    ASSERT_GT(other, 0);
+    {
+        engine::DirectoryLock lock(0.05);
+        EXPECT_FALSE(lock.held()) << "two processes held the lock at once";
+    }
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    engine::DirectoryLock lock(0.05);
+    EXPECT_TRUE(lock.held()) << "a killed holder kept the lock";
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() + engine::DirectoryLock::kFileName));
+}
+
+TEST_F(DirectoryLockTest, ThisProcessMayTakeItAgainWhileItHoldsIt) {
+    engine::DirectoryLock outer(0.05);
+    ASSERT_TRUE(outer.held());
+    {
+        engine::DirectoryLock inner(0.05);
+        EXPECT_TRUE(inner.held());
+    }
+    // Letting the inner one go kept the outer one: another game, opening the lock file afresh,
+    // still cannot have it. (A forked copy of this process would share the lock itself.)
+    const std::string path = dir.path() + engine::DirectoryLock::kFileName;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process took the lock this one held";
+}
+
+// Whatever has taken the lock file's name (a FIFO, a directory), nothing blocks: the lock is
+// simply not had, and a save does nothing.
+TEST_F(DirectoryLockTest, ALockFileThatIsNotAFileIsNotHadAndNothingBlocks) {
+    const std::string path = dir.path() + engine::DirectoryLock::kFileName;
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    engine::DirectoryLock lock(0.05);
+    EXPECT_FALSE(lock.held());
+}
+
+}  // namespace
