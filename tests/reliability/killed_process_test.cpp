@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -61,10 +62,14 @@ TEST(KilledProcess, SigkillWhileSavingLosesNoFinishedPictureAndLeavesEveryFileWh
     std::uniform_real_distribution<double> moment(0.02, 0.98);
     int killedMidRun = 0;
     std::size_t writesBeforeKills = 0;
+    // How long a whole run takes now: the first one may have shared the machine with other tests
+    // that have finished since, so a run that ends before its kill sets the length anew.
+    double runSeconds = whole.seconds;
     for (int k = 0; k < kills; ++k) {
         const StoreSnapshot before = last;
-        run.killAfterSeconds = moment(random) * whole.seconds;
+        run.killAfterSeconds = moment(random) * runSeconds;
         const GameOutcome outcome = GameProcess::run(run);
+        if (!outcome.killedOnPurpose && outcome.clean()) runSeconds = outcome.seconds;
         const std::string where = "kill " + std::to_string(k + 1) + " of " + std::to_string(kills) + " (seed " +
                                   std::to_string(seed) + ", " + std::to_string(run.killAfterSeconds) + " s in)";
         if (outcome.sanitizerReport() || (!outcome.killedOnPurpose && !outcome.clean())) {
@@ -87,16 +92,28 @@ TEST(KilledProcess, SigkillWhileSavingLosesNoFinishedPictureAndLeavesEveryFileWh
             }
             present[e.name] = e.op == "write";
         }
+        // A kill in the viewer can land between the removal of the picture shown and the trace's
+        // line for it: then one picture may be gone that the trace never saw deleted.
+        const auto lastScene = std::find_if(trace.entries().rbegin(), trace.entries().rend(),
+                                            [](const TraceEntry& e) { return e.ev == "scene"; });
+        int untracedDeletions = outcome.killedOnPurpose && lastScene != trace.entries().rend() &&
+                                        lastScene->name == "Cbaocunci" &&
+                                        std::none_of(trace.entries().rbegin(), lastScene,
+                                                     [](const TraceEntry& e) { return e.op == "remove"; })
+                                    ? 1
+                                    : 0;
+        auto goneUntraced = [&]() { return untracedDeletions-- > 0; };
         for (const auto& [name, there] : present) {
             const long long number = std::stoll(name);
-            if (there && !after.pictures.count(number)) problems.push_back(name + " was saved, and is gone");
+            if (there && !after.pictures.count(number) && !goneUntraced())
+                problems.push_back(name + " was saved, and is gone");
             if (!there && after.pictures.count(number)) problems.push_back(name + " was deleted, and is back");
         }
         // Pictures from before this run are unchanged unless this run deleted them.
         for (const auto& [number, picture] : before.pictures) {
             const std::string name = std::to_string(number) + ".jpg";
             auto now = after.pictures.find(number);
-            if (now == after.pictures.end() && !(present.count(name) && !present[name]))
+            if (now == after.pictures.end() && !(present.count(name) && !present[name]) && !goneUntraced())
                 problems.push_back(name + " disappeared");
             else if (now != after.pictures.end() && now->second.hash != picture.hash)
                 problems.push_back(name + " changed");
