@@ -16,14 +16,10 @@ Module.preRun.push(function () {
 Module.crayonbox = (function () {
   var saving = false, again = false;
   var page = {
-    // The language of the words on screen: ?lang=en or ?lang=zh, else the browser's; Chinese for
-    // a Chinese browser, English for every other.
-    language: (function () {
-      var asked = new URLSearchParams(location.search).get('lang') || navigator.language || 'zh';
-      return asked.toLowerCase().split('-')[0] === 'zh' ? 'zh' : 'en';
-    })(),
+    language: Module.crayonboxLanguage || 'zh',  // chosen by index.html, which loads its files
     traceLines: [],   // the game's trace, one JSON line an event
-    frameTimes: [],   // milliseconds of work in each of the latest frames
+    frameTimes: {},   // milliseconds of work of each of the latest frames, by frame number
+    drawnFrames: {},  // which of them were drawn and shown (the others changed nothing)
     frameCount: 0,    // frames run since the page opened
     saves: 0,         // finished saves of the writable directory to IndexedDB
     started: false,
@@ -45,14 +41,16 @@ Module.crayonbox = (function () {
 
   page.trace = function (line) { page.traceLines.push(line); };
 
-  page.frameTime = function (milliseconds) {
+  page.frameTime = function (milliseconds, drawn) {
     if (!page.started) {
       page.started = true;
       show('status', false);
     }
     page.frameCount++;
-    page.frameTimes.push(milliseconds);
-    if (page.frameTimes.length > 2000) page.frameTimes.splice(0, 1000);
+    page.frameTimes[page.frameCount] = milliseconds;
+    if (drawn) page.drawnFrames[page.frameCount] = true;
+    delete page.frameTimes[page.frameCount - 3600];
+    delete page.drawnFrames[page.frameCount - 3600];
   };
 
   page.ended = function () {

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,9 +42,12 @@ void watchTrace() {
 
 void frame() {
     const double began = engine::sdl::SdlPlatform::now();
+    const std::uint64_t presented = page->session.platform().drawCounts().framesPresented;
     const bool goesOn = page->loop->frame();
     const double milliseconds = (engine::sdl::SdlPlatform::now() - began) * 1000.0;
-    EM_ASM({ Module.crayonbox.frameTime($0); }, milliseconds);
+    // A frame that changes nothing is neither drawn nor shown: the page hears which were.
+    const bool drawn = page->session.platform().drawCounts().framesPresented != presented;
+    EM_ASM({ Module.crayonbox.frameTime($0, $1); }, milliseconds, drawn);
     if (goesOn) return;
     emscripten_cancel_main_loop();
     // The page closing ends nothing the game must finish (every file is saved when written); the

@@ -151,11 +151,13 @@ class Page:
             self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=1, clickCount=1)
 
     def touch_stroke(self, points):
-        """A finger drawn through the points, one frame after each."""
+        """A finger drawn through the points, one frame after each. Returns the milliseconds of
+        work of each frame drawn meanwhile."""
         def touch(kind, point):
             x, y = self.screen(point)
             self.cdp("Input.dispatchTouchEvent", type=kind,
                      touchPoints=[] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}])
+        first = self.frames() + 1
         touch("touchStart", points[0])
         self.wait_frames(1)
         for point in points[1:]:
@@ -163,6 +165,11 @@ class Page:
             self.wait_frames(1)
         touch("touchEnd", points[-1])
         self.wait_frames(1)
+        return self.js("""
+            const times = [];
+            for (let n = arguments[0]; n <= Module.crayonbox.frameCount; ++n)
+              if (Module.crayonbox.drawnFrames[n]) times.push(Module.crayonbox.frameTimes[n]);
+            return times;""", first)
 
     def key(self, name, code, key_code):
         for kind in ("keyDown", "keyUp"):
@@ -278,6 +285,9 @@ def run(page_dir, desktop_binary, out_dir):
         page.open()
         figures["load_seconds"] = round(time.monotonic() - started, 2)
         page.wait_scene("HelloWorld", 0)
+        figures["download_bytes"] = page.js(
+            "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
+            ".reduce((sum, entry) => sum + entry.encodedBodySize, 0)")
         page.save_canvas(os.path.join(out_dir, "title.png"))
         difference = page.canvas_difference(desktop_first_frame(desktop_binary, out_dir))
         check("error" not in difference, "title against the desktop: %s" % difference.get("error"))
@@ -317,9 +327,9 @@ def run(page_dir, desktop_binary, out_dir):
         blank = os.path.join(out_dir, "doodle_blank.png")
         page.save_canvas(blank)
         stroke = [(300 + 4 * i, 300 + int(80 * ((i % 40) / 40.0))) for i in range(100)]
-        frame_mark = page.js("return Module.crayonbox.frameTimes.length")
-        page.touch_stroke(stroke)
-        times = page.js("return Module.crayonbox.frameTimes.slice(arguments[0])", frame_mark)
+        times = page.touch_stroke(stroke)
+        check(len(times) >= 20, "the stroke was drawn in %d frames only" % len(times))
+        figures["doodle_frames_drawn"] = len(times)
         figures["doodle_frame_ms_median"] = round(statistics.median(times), 2)
         figures["doodle_frame_ms_max"] = round(max(times), 2)
         page.save_canvas(os.path.join(out_dir, "doodle_stroke.png"))
