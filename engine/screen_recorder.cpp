@@ -1,6 +1,5 @@
 #include "engine/screen_recorder.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace engine {
