@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/game_binary.h"
-#include "tests/e2e/temp_dir.h"
+#include "devkit/temp_dir.h"
 #include "tests/e2e/trace_log.h"
 
 namespace {
@@ -82,7 +82,7 @@ TEST_P(ColouringReplay, ColourSaveSendHomeAndReturn) {
     auto onScreen = [&](const Point& p) {
         return Point{512 - outline.width / 2.0f + p.x, 340 - outline.height / 2.0f + p.y};
     };
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     std::ostringstream script;
     script << "frames 2\ntap 500 258\nwait 0.7\ntap 512 288\nwait 0.7\n"
            << "tap " << c.card.x << " " << c.card.y << "\nframes 2\n"

@@ -18,7 +18,7 @@
 
 #include "devkit/child_process.h"
 #include "devkit/run_result.h"
-#include "tests/e2e/temp_dir.h"
+#include "devkit/temp_dir.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST(ChildProcess, ThePeakMemoryIsTheChildsOwn) {
 }
 
 TEST(ChildProcess, TheChildGetsTheEnvironmentAndWorkingDirectoryAskedFor) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     ChildProcess::Setup setup = shell("printf '%s|%s|%s' \"$DEVKIT_PROBE\" \"$HOME\" \"$(pwd -P)\"");
     setup.env = {{"DEVKIT_PROBE", "set here"}, {"HOME", "/nowhere"}};
     setup.workingDir = dir.path();
@@ -113,7 +113,7 @@ TEST(ChildProcess, TheChildGetsTheEnvironmentAndWorkingDirectoryAskedFor) {
 }
 
 TEST(ChildProcess, OutputGoesToTheFilesNamedAndDescriptorsAreHandedOn) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     ChildProcess::Setup setup = shell("echo to-out; echo to-err >&2; echo to-three >&3");
@@ -225,7 +225,7 @@ TEST(ChildProcess, ADestroyedChildProcessEndsItsChild) {
 }
 
 TEST(ChildProcess, ProgramInPathFindsOnlyFilesThatCanRun) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     namespace fs = std::filesystem;
     fs::create_directory(dir.file("a-directory"));
     const std::string runnable = dir.write("runnable", "#!/bin/sh\n");

@@ -20,14 +20,14 @@
 #include "devkit/child_process.h"
 #include "devkit/run_result.h"
 #include "tests/e2e/game_binary.h"
-#include "tests/e2e/temp_dir.h"
+#include "devkit/temp_dir.h"
 #include "tests/e2e/trace_log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using e2e::TempDir;
+using devkit::TempDir;
 using e2e::TraceLog;
 
 const char* const kBackTwice = "frames 2\nkey back\nkey back\n";

@@ -9,7 +9,7 @@
 
 #include "app/desktop/command_line.h"
 #include "app/desktop/game_language.h"
-#include "tests/e2e/temp_dir.h"
+#include "devkit/temp_dir.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(DesktopCommandLine, NoArgumentsOpensTheDefaultWindow) {
 }
 
 TEST(DesktopCommandLine, LangNamesTheLanguageOfTheWordsInEitherRun) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     const std::string script = dir.write("play.txt", "frames 1\n");
     for (const char* language : {"en", "zh"}) {
         const auto window = parse({"--lang", language});
@@ -65,7 +65,7 @@ TEST(DesktopCommandLine, WindowOptions) {
 }
 
 TEST(DesktopCommandLine, HeadlessOptions) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     const std::string script = dir.write("play.txt", "frames 1\n");
     const auto r = parse({"--headless", "--script", script, "--size", "640x480", "--trace", "-", "--data-dir", "d",
                           "--assets", "a"});
@@ -97,7 +97,7 @@ TEST(DesktopCommandLine, HelpAndVersionPrintAndExitZero) {
 }
 
 TEST(DesktopCommandLine, BadCommandLinesExitTwoWithTheUsage) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     const std::string script = dir.write("play.txt", "frames 1\n");
     struct Case {
         std::vector<std::string> args;

@@ -9,7 +9,7 @@
 
 #include "app/desktop/trace_writer.h"
 #include "engine/trace.h"
-#include "tests/e2e/temp_dir.h"
+#include "devkit/temp_dir.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(DesktopTraceWriter, FormatsEventsAsOneJsonObject) {
 }
 
 TEST(DesktopTraceWriter, WritesEachEventAsALineAsItHappens) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     const std::string path = dir.file("trace.jsonl");
     TraceWriter writer;
     std::string error;
@@ -69,7 +69,7 @@ TEST(DesktopTraceWriter, WritesEachEventAsALineAsItHappens) {
 }
 
 TEST(DesktopTraceWriter, AWindowRunStampsRealSeconds) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     const std::string path = dir.file("trace.jsonl");
     {
         TraceWriter writer;
@@ -84,7 +84,7 @@ TEST(DesktopTraceWriter, AWindowRunStampsRealSeconds) {
 }
 
 TEST(DesktopTraceWriter, AFileThatCannotBeMadeIsAnError) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     TraceWriter writer;
     std::string error;
     EXPECT_FALSE(writer.open(dir.file("missing/trace.jsonl"), error));

@@ -12,7 +12,7 @@
 
 #include "devkit/run_result.h"
 #include "tests/e2e/game_binary.h"
-#include "tests/e2e/temp_dir.h"
+#include "devkit/temp_dir.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ const std::map<std::string, std::vector<Box>> kWordsOn = {
 
 // The script's screenshots of one run, by file name.
 std::map<std::string, engine::Image> screensOf(const std::vector<std::string>& extraArgs, const Env& env) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     std::vector<std::string> args = {"--headless", "--script",
                                      std::string(CRAYONBOX_E2E_SCRIPTS) + "/language_screens.txt", "--data-dir",
                                      dir.file("data")};

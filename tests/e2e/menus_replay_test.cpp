@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/game_binary.h"
-#include "tests/e2e/temp_dir.h"
+#include "devkit/temp_dir.h"
 #include "tests/e2e/trace_log.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::vector<std::string> scenesAndClicks(const e2e::TraceLog& trace) {
     return out;
 }
 
-e2e::TraceLog play(const e2e::TempDir& dir, const std::string& script) {
+e2e::TraceLog play(const devkit::TempDir& dir, const std::string& script) {
     const auto run = e2e::runGame({"--headless", "--script", std::string(CRAYONBOX_E2E_SCRIPTS) + "/" + script,
                                    "--trace", dir.file("trace.jsonl"), "--data-dir", dir.file("data")},
                                   {}, dir.path());
@@ -34,7 +34,7 @@ e2e::TraceLog play(const e2e::TempDir& dir, const std::string& script) {
 }
 
 TEST(MenusReplay, TitleToModeSelectionAndBackByReturnAndByTheBackKey) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     const e2e::TraceLog trace = play(dir, "menus_select_round_trip.txt");
     EXPECT_EQ(scenesAndClicks(trace), (std::vector<std::string>{"HelloWorld", "click", "Cselect", "click", "HelloWorld",
                                                                 "click", "Cselect", "HelloWorld"}));
@@ -50,7 +50,7 @@ double boxDifference(const engine::Image& a, int ax, int ay, const engine::Image
 }
 
 TEST(MenusReplay, TitleToHelpAndBackWithTheSecondPageAndItsDotLit) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     const e2e::TraceLog trace = play(dir, "menus_help_round_trip.txt");
     EXPECT_EQ(scenesAndClicks(trace),
               (std::vector<std::string>{"HelloWorld", "Help", "HelloWorld", "Help", "HelloWorld"}));

@@ -19,13 +19,13 @@
 #include "devkit/window_icon.h"
 #include "devkit/xvfb_server.h"
 #include "tests/e2e/game_binary.h"
-#include "tests/e2e/temp_dir.h"
+#include "devkit/temp_dir.h"
 #include "tests/e2e/trace_log.h"
 
 namespace {
 
 using devkit::ChildProcess;
-using e2e::TempDir;
+using devkit::TempDir;
 using e2e::TraceLog;
 using nlohmann::json;
 

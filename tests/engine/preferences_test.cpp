@@ -8,7 +8,7 @@
 #include "engine/file_utils.h"
 #include "engine/preferences.h"
 #include "engine_fixture.h"
-#include "temp_dir.h"
+#include "devkit/temp_dir.h"
 
 using engine::Preferences;
 
@@ -28,8 +28,8 @@ protected:
         engine::FileUtils::instance().setWritablePath(dir.path());
         prefs.reload();
     }
-    std::string file() const { return dir.path() + "preferences.txt"; }
-    enginetest::TempDir dir;
+    std::string file() const { return dir.file("preferences.txt"); }
+    devkit::TempDir dir;
     Preferences& prefs = Preferences::instance();
 };
 
@@ -84,7 +84,7 @@ TEST_F(PreferencesTest, ADirectoryInPlaceOfTheFileReadsAsEmpty) {
 
 TEST_F(PreferencesTest, AnotherWritableDirectoryIsAnotherStore) {
     prefs.setInteger("isp", 1);
-    enginetest::TempDir other;
+    devkit::TempDir other;
     engine::FileUtils::instance().setWritablePath(other.path());
     EXPECT_EQ(prefs.getInteger("isp", 0), 0);
     engine::FileUtils::instance().setWritablePath(dir.path());

@@ -10,7 +10,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine_fixture.h"
-#include "temp_dir.h"
+#include "devkit/temp_dir.h"
 
 using namespace engine;
 
@@ -55,7 +55,7 @@ protected:
         for (const auto& e : events("log")) out.push_back(e.get("text"));
         return out;
     }
-    enginetest::TempDir assets;
+    devkit::TempDir assets;
     RefusingAudio audio;
 };
 
@@ -71,12 +71,12 @@ TEST_F(ServicesTest, SoundRequestsAreTracedAndReachTheDeviceByFullPath) {
             traced.push_back(e.ev + " " + e.get("op") + " " + e.get("file") + " " + e.get("loop"));
     EXPECT_EQ(traced, (std::vector<std::string>{"music play tuyabgmusic.wav true", "music pause  ", "music resume  ",
                                                 "effect  click.wav false"}));
-    EXPECT_EQ(audio.calls, (std::vector<std::string>{"music " + assets.path() + "tuyabgmusic.wav loop", "pause", "resume",
-                                                     "effect " + assets.path() + "click.wav 1.000000 0.000000 1.000000"}));
+    EXPECT_EQ(audio.calls, (std::vector<std::string>{"music " + assets.file("tuyabgmusic.wav loop"), "pause", "resume",
+                                                     "effect " + assets.file("click.wav 1.000000 0.000000 1.000000")}));
 }
 
 TEST_F(ServicesTest, AMissingSoundIsReportedOnceByNameAndAPresentOneNever) {
-    std::ofstream(assets.path() + "broken.wav") << "not a sound";
+    std::ofstream(assets.file("broken.wav")) << "not a sound";
     AudioPlayer& player = AudioPlayer::instance();
     for (int i = 0; i < 3; ++i) {
         player.playEffect("gone.wav");

@@ -13,7 +13,8 @@
 #include "tests/reliability/saving_script.h"
 #include "tests/reliability/script_forecast.h"
 #include "tests/reliability/store_check.h"
-#include "tests/reliability/temp_dir.h"
+#include "devkit/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 #include "tests/reliability/trace_reader.h"
 
 namespace reliability {
@@ -67,7 +68,7 @@ class DamagedFiles : public ::testing::TestWithParam<DamageCase> {
 protected:
     // One healthy store for every case: four pictures, the counter, a background, the music choice.
     static void SetUpTestSuite() {
-        seed_ = new TempDir("crayonbox-damaged-seed");
+        seed_ = new devkit::TempDir("crayonbox-damaged-seed");
         writeFile(seed_->file("saving.txt"), SavingScript::text(1, 0));
         GameRunOptions run;
         run.script = seed_->file("saving.txt");
@@ -80,18 +81,18 @@ protected:
         delete seed_;
         seed_ = nullptr;
     }
-    static TempDir* seed_;
+    static devkit::TempDir* seed_;
     static GameOutcome seeded_;
 };
 
-TempDir* DamagedFiles::seed_ = nullptr;
+devkit::TempDir* DamagedFiles::seed_ = nullptr;
 GameOutcome DamagedFiles::seeded_;
 
 TEST_P(DamagedFiles, GameStartsPlaysKeepsEveryGoodPictureAndRepairsWhatItOwns) {
     ASSERT_TRUE(seeded_.clean()) << seeded_.describe();
     const std::string file = GetParam().file;
     const Damage damage = GetParam().damage;
-    TempDir work("crayonbox-damaged");
+    devkit::TempDir work("crayonbox-damaged");
     const std::string data = work.file("data");
     ASSERT_TRUE(copyFiles(seed_->file("data"), data));
     const StoreSnapshot healthy = StoreInspector::inspect(data);

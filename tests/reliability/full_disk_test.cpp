@@ -14,7 +14,8 @@
 #include "tests/reliability/saving_script.h"
 #include "tests/reliability/script_forecast.h"
 #include "tests/reliability/store_check.h"
-#include "tests/reliability/temp_dir.h"
+#include "devkit/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 #include "tests/reliability/tmpfs_mount.h"
 #include "tests/reliability/trace_reader.h"
 
@@ -39,7 +40,7 @@ struct FullDiskCase {
 class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 
 TEST_P(FullDisk, SavesFailQuietlyNothingIsLostAndSavingWorksAgainOnceThereIsRoom) {
-    TempDir work("crayonbox-full-disk");
+    devkit::TempDir work("crayonbox-full-disk");
     const std::string data = work.file("data");
     ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);
     std::string why;

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "devkit/child_process.h"
-#include "tests/reliability/temp_dir.h"
+#include "devkit/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 
 #ifndef CRAYONBOX_BINARY
 #error "CRAYONBOX_BINARY must name the game binary"
@@ -53,7 +54,7 @@ std::vector<std::pair<std::string, std::string>> environmentDefaults() {
 
 }  // namespace
 
-GameRunOptions GameRunOptions::in(const TempDir& work, const std::string& name) {
+GameRunOptions GameRunOptions::in(const devkit::TempDir& work, const std::string& name) {
     GameRunOptions run;
     run.script = work.file(name + ".txt");
     run.dataDir = work.file("data");

@@ -7,14 +7,16 @@
 #include <utility>
 #include <vector>
 
-namespace reliability {
-
+namespace devkit {
 class TempDir;
+}
+
+namespace reliability {
 
 struct GameRunOptions {
     // A run whose files all lie in `work`: the script "<name>.txt", the trace "<name>.jsonl" and
     // the data directory "data", with `work` as the working directory.
-    static GameRunOptions in(const TempDir& work, const std::string& name = "script");
+    static GameRunOptions in(const devkit::TempDir& work, const std::string& name = "script");
 
     std::string script;               // the replay script
     std::string dataDir;              // --data-dir (left out when empty)

@@ -15,7 +15,8 @@
 #include "tests/reliability/run_settings.h"
 #include "tests/reliability/saving_script.h"
 #include "tests/reliability/store_check.h"
-#include "tests/reliability/temp_dir.h"
+#include "devkit/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 #include "tests/reliability/trace_reader.h"
 
 namespace reliability {
@@ -36,7 +37,7 @@ std::vector<std::string> brokenFiles(const StoreSnapshot& s) {
 TEST(KilledProcess, SigkillWhileSavingLosesNoFinishedPictureAndLeavesEveryFileWhole) {
     const int kills = int(RunSettings::pick("CRAYONBOX_KILLS", 6, 200));
     const std::uint64_t seed = std::uint64_t(RunSettings::number("CRAYONBOX_KILL_SEED", 99));
-    TempDir work("crayonbox-killed");
+    devkit::TempDir work("crayonbox-killed");
     const std::string data = work.file("data");
     ASSERT_TRUE(writeFile(work.file("saving.txt"), SavingScript::text(6)));
 
@@ -149,7 +150,7 @@ namespace {
 // from the store: up to a whole picture's size each time. The next launch clears such leftovers
 // away, and only those: nothing else in the directory is touched.
 TEST(KilledProcess, TheNextLaunchClearsAwayWhatAnInterruptedWriteLeft) {
-    TempDir work("crayonbox-leftovers");
+    devkit::TempDir work("crayonbox-leftovers");
     const GameRunOptions run = GameRunOptions::in(work, "saving");
     const std::string data = run.dataDir;
     ASSERT_TRUE(writeFile(run.script, SavingScript::text(1, 0)));
@@ -182,7 +183,7 @@ namespace {
 // at that picture's number. The next start puts it above every picture at once, before any
 // scene that uses the pictures is opened; a start with no picture writes no counter.
 TEST(KilledProcess, TheNextLaunchRepairsACounterLeftAtAPicture) {
-    TempDir work("crayonbox-counter-repair");
+    devkit::TempDir work("crayonbox-counter-repair");
     const GameRunOptions run = GameRunOptions::in(work);
     const std::string data = run.dataDir;
     // The title alone: no scene of the store is built.

@@ -21,7 +21,8 @@
 #include "tests/reliability/run_settings.h"
 #include "tests/reliability/saving_script.h"
 #include "tests/reliability/store_check.h"
-#include "tests/reliability/temp_dir.h"
+#include "devkit/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 #include "tests/reliability/trace_reader.h"
 
 namespace reliability {
@@ -82,7 +83,7 @@ class OddFiles : public ::testing::TestWithParam<OddCase> {};
 
 TEST_P(OddFiles, NothingBlocksAndTheGamePlaysAndSaves) {
     const OddCase& c = GetParam();
-    TempDir work("crayonbox-odd-files");
+    devkit::TempDir work("crayonbox-odd-files");
     GameRunOptions run = GameRunOptions::in(work);
     const std::string data = run.dataDir;
     // A hang is what this looks for: the whole script takes a second or two.
@@ -165,7 +166,7 @@ TEST(OddFiles, WithTheLastNumberTakenSavesGoToTheLowestFreeNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir work("crayonbox-last-number");
+        devkit::TempDir work("crayonbox-last-number");
         const GameRunOptions run = GameRunOptions::in(work);
         const std::string data = run.dataDir;
         ASSERT_TRUE(fs::create_directories(data));

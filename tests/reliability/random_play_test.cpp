@@ -14,7 +14,8 @@
 #include "tests/reliability/play_script_generator.h"
 #include "tests/reliability/run_settings.h"
 #include "tests/reliability/store_check.h"
-#include "tests/reliability/temp_dir.h"
+#include "devkit/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 #include "tests/reliability/trace_reader.h"
 
 namespace reliability {
@@ -58,7 +59,7 @@ TEST(RandomPlay, EverySceneTakesRandomTouchesAndKeysAndTheStoreStaysWhole) {
     std::printf("random play: seed %llu, %lld events, %d a run%s\n", (unsigned long long)seed,
                 (long long)totalEvents, chunkEvents, GameProcess::sanitized() ? ", sanitizers on" : "");
 
-    TempDir work("crayonbox-random-play");
+    devkit::TempDir work("crayonbox-random-play");
     const std::string data = work.file("data");
     PlayScriptGenerator generator(seed, ScreenLayout::load(RunSettings::assetDir()));
     std::set<std::string> scenesSeen;
@@ -88,7 +89,7 @@ TEST(RandomPlay, EverySceneTakesRandomTouchesAndKeysAndTheStoreStaysWhole) {
     };
 
     while (done < totalEvents) {
-        removeTree(work.file("before"));
+        devkit::removeTree(work.file("before"));
         ASSERT_TRUE(copyFiles(data, work.file("before")) || chunks == 0);
         const StoreSnapshot before = StoreInspector::inspect(data);
         const int events = int(std::min<std::int64_t>(chunkEvents, totalEvents - done));

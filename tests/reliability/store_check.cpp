@@ -8,7 +8,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "tests/reliability/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 
 namespace fs = std::filesystem;
 

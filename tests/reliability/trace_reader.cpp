@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/reliability/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 
 namespace reliability {
 

@@ -16,7 +16,8 @@
 #include "tests/reliability/run_settings.h"
 #include "tests/reliability/saving_script.h"
 #include "tests/reliability/store_check.h"
-#include "tests/reliability/temp_dir.h"
+#include "devkit/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 #include "tests/reliability/trace_reader.h"
 
 #ifndef CRAYONBOX_SLOW_DISK_LIBRARY
@@ -38,7 +39,7 @@ struct Game {
     TraceReader trace;
     std::string traceError;
 
-    Game(const TempDir& work, const std::string& name, const std::string& data, const std::string& script)
+    Game(const devkit::TempDir& work, const std::string& name, const std::string& data, const std::string& script)
         : run(GameRunOptions::in(work, name)) {
         run.dataDir = data;
         writeFile(run.script, script);
@@ -71,7 +72,7 @@ void playAtOnce(Game& a, Game& b) {
 }
 
 // Pictures to start from: `count` real saves of the game.
-void seedPictures(const TempDir& work, const std::string& data, int count) {
+void seedPictures(const devkit::TempDir& work, const std::string& data, int count) {
     if (count == 0) return;
     Game seed(work, "seed", data, SavingScript::doodleSaves(count - 1));  // and one from a colouring page
     seed.play();
@@ -118,7 +119,7 @@ TEST_P(TwoGames, SavingAtOnceFillsTheFolderToTenAndLosesNothingEitherReported) {
     const int rounds = int(RunSettings::pick("CRAYONBOX_TWO_GAMES_ROUNDS", 3, 40));
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
-        TempDir work("crayonbox-two-games");
+        devkit::TempDir work("crayonbox-two-games");
         const std::string data = work.file("data");
         seedPictures(work, data, c.picturesBefore);
         const StoreSnapshot before = StoreInspector::inspect(data);
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Folder, TwoGames,
 // gallery on the same folder at the same time.
 TEST(TwoGames, SavingAndDeletingAtOnceLosesNothingEitherReported) {
     const int rounds = int(RunSettings::pick("CRAYONBOX_TWO_GAMES_ROUNDS", 3, 40));
-    TempDir work("crayonbox-two-games-mixed");
+    devkit::TempDir work("crayonbox-two-games-mixed");
     const std::string data = work.file("data");
     PictureLedger ledger;
     for (int round = 0; round < rounds; ++round) {
@@ -192,7 +193,7 @@ TEST(TwoGames, SavingAndDeletingAtOnceLosesNothingEitherReported) {
 // start clears what killed games left, and must not take the first game's unfinished writes
 // for such leftovers. The first game loses no write, and every file stays whole.
 TEST(TwoGames, AGameStartingDuringAnothersSaveLosesNothingOfIt) {
-    TempDir work("crayonbox-two-games-start");
+    devkit::TempDir work("crayonbox-two-games-start");
     const std::string data = work.file("data");
     Game saving(work, "saving", data, SavingScript::text(int(RunSettings::pick("CRAYONBOX_TWO_GAMES_ROUNDS", 2, 20)), 2));
     saving.slowDisk(100);

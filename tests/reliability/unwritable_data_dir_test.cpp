@@ -11,7 +11,8 @@
 #include "tests/reliability/saving_script.h"
 #include "tests/reliability/script_forecast.h"
 #include "tests/reliability/store_check.h"
-#include "tests/reliability/temp_dir.h"
+#include "devkit/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 #include "tests/reliability/tmpfs_mount.h"
 #include "tests/reliability/trace_reader.h"
 
@@ -26,7 +27,7 @@ struct Played {
 
 // Two rounds of saving (and one deletion a round) on `dataDir`, which holds `pictures` and
 // takes writes or not.
-Played play(const TempDir& work, const std::string& dataDir, int pictures, bool writable) {
+Played play(const devkit::TempDir& work, const std::string& dataDir, int pictures, bool writable) {
     Played p;
     const std::string script = SavingScript::text(2, 1);
     writeFile(work.file("saving.txt"), script);
@@ -74,7 +75,7 @@ private:
 };
 
 TEST(UnwritableDataDir, ReadOnlyWithPicturesPlaysOnAndChangesNothing) {
-    TempDir work("crayonbox-read-only");
+    devkit::TempDir work("crayonbox-read-only");
     const std::string data = work.file("data");
     std::string why;
     ReadOnlyDir dir(data, why);
@@ -96,7 +97,7 @@ TEST(UnwritableDataDir, ReadOnlyWithPicturesPlaysOnAndChangesNothing) {
 }
 
 TEST(UnwritableDataDir, ReadOnlyAndEmptyOnTheFirstRunPlaysOn) {
-    TempDir work("crayonbox-read-only-empty");
+    devkit::TempDir work("crayonbox-read-only-empty");
     const std::string data = work.file("data");
     std::string why;
     ReadOnlyDir dir(data, why);
@@ -113,7 +114,7 @@ TEST(UnwritableDataDir, ReadOnlyAndEmptyOnTheFirstRunPlaysOn) {
 class CannotBeCreated : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CannotBeCreated, PlaysOnWithoutSavingAnything) {
-    TempDir work("crayonbox-no-data-dir");
+    devkit::TempDir work("crayonbox-no-data-dir");
     const std::string file = work.file("a-file");
     ASSERT_TRUE(writeFile(file, "not a directory"));
     const Played p = play(work, work.file(GetParam()), 0, false);

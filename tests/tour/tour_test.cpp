@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "tests/e2e/game_binary.h"
-#include "tests/e2e/temp_dir.h"
+#include "devkit/temp_dir.h"
 #include "tests/e2e/trace_log.h"
 
 namespace {
 
-using e2e::TempDir;
+using devkit::TempDir;
 using e2e::TraceLog;
 using nlohmann::json;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/game_binary.h"
-#include "tests/e2e/temp_dir.h"
+#include "devkit/temp_dir.h"
 #include "tests/e2e/trace_log.h"
 
 namespace {
@@ -35,7 +35,7 @@ double difference(const engine::Image& a, const engine::Image& b, int x0, int y0
 }
 
 TEST(DoodleReplay, StrokesInTwoColoursAndSizesSavedTwiceShowInTheGallery) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     const std::string script =
         "frames 2\n"
         "tap 500 258\nwait 1\n"            // play

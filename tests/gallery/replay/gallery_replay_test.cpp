@@ -10,7 +10,7 @@
 
 #include "engine/sdl/sdl_platform.h"
 #include "tests/e2e/game_binary.h"
-#include "tests/e2e/temp_dir.h"
+#include "devkit/temp_dir.h"
 #include "tests/e2e/trace_log.h"
 
 namespace {
@@ -35,7 +35,7 @@ void writePicture(const std::string& path, std::uint8_t r, std::uint8_t g, std::
 }
 
 TEST(GalleryReplay, DragOpenTheSecondAndDeleteIt) {
-    e2e::TempDir dir;
+    devkit::TempDir dir;
     const std::string data = dir.file("data");
     std::filesystem::create_directories(data);
     writePicture(data + "/1.jpg", 220, 40, 40);

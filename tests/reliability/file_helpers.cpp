@@ -1,4 +1,4 @@
-#include "tests/reliability/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,36 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace reliability {
-
-TempDir::TempDir(const std::string& label) {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string pattern = (base / (label + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("reliability: mkdtemp");
-        std::abort();
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    if (keep_) return;
-    removeTree(path_);
-}
-
-void removeTree(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec))) return;
-    // A test may have left a directory without write permission: give it back first.
-    if (fs::is_directory(fs::symlink_status(path, ec))) {
-        ::chmod(path.c_str(), 0755);
-        for (auto it = fs::recursive_directory_iterator(path, fs::directory_options::skip_permission_denied, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_directory(ec) && !it->is_symlink(ec)) ::chmod(it->path().c_str(), 0755);
-    }
-    fs::remove_all(path, ec);
-}
 
 bool copyFiles(const std::string& from, const std::string& to) {
     std::error_code ec;
