@@ -204,15 +204,11 @@ void ColouringPage::clear() {
         for (engine::Node* child : spot.outline->getChildren()) child->setColor(engine::Color3B::WHITE);
 }
 
-void ColouringPage::onTouchMoved(engine::Touch*, engine::Event*) {}
-
 void ColouringPage::onTouchEnded(engine::Touch*, engine::Event*) {
     kit::swapImage(clearButton_, "qingkong.png");
     kit::swapImage(saveButton_, "baocunanniu.png");
     kit::swapImage(returnButton_, "return.png");
 }
-
-void ColouringPage::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void ColouringPage::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key == kit::kBackKey) kit::changeScene(Ctianse::createScene());

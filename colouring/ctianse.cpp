@@ -45,10 +45,6 @@ bool Ctianse::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-void Ctianse::onTouchMoved(engine::Touch*, engine::Event*) {}
-void Ctianse::onTouchEnded(engine::Touch*, engine::Event*) {}
-void Ctianse::onTouchCancelled(engine::Touch*, engine::Event*) {}
-
 void Ctianse::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key == kit::kBackKey) kit::changeScene(Cselect::createScene());
 }

@@ -137,8 +137,6 @@ void Ctuya::onTouchEnded(engine::Touch*, engine::Event*) {
     kit::swapImage(returnButton_, "return.png");
 }
 
-void Ctuya::onTouchCancelled(engine::Touch*, engine::Event*) {}
-
 void Ctuya::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key == kit::kBackKey) kit::changeScene(Cselect::createScene());
 }

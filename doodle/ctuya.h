@@ -24,10 +24,8 @@ public:
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     // Takes the brush scale from the knob and raises the pressed buttons.
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    // A touch the system takes away changes nothing.
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     // The back key returns to the mode selection at once.
-    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     // Draws the paper into the canvas, then builds the slider, the palette and the buttons.
     void addzhi();

@@ -24,6 +24,7 @@ bool Layer::onTouchBegan(Touch*, Event*) { return false; }
 void Layer::onTouchMoved(Touch*, Event*) {}
 void Layer::onTouchEnded(Touch*, Event*) {}
 void Layer::onTouchCancelled(Touch*, Event*) {}
+void Layer::onKeyReleased(KeyCode, Event*) {}
 
 ColorLayer* ColorLayer::create(Color4B colour, float width, float height) {
     auto* layer = new ColorLayer();

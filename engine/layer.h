@@ -1,5 +1,6 @@
 #pragma once
-// A full-screen node with the single-touch hooks that scenes override, and a solid-colour box.
+// A full-screen node with the single-touch and key hooks that scenes override, and a
+// solid-colour box.
 
 #include "engine/node.h"
 
@@ -7,6 +8,7 @@ namespace engine {
 
 class Touch;
 class Event;
+enum class KeyCode : int;
 
 class Layer : public Node {
 public:
@@ -20,6 +22,8 @@ public:
     virtual void onTouchMoved(Touch* touch, Event* event);
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
+    // A released key (the back key among them); a layer that does nothing with keys leaves it.
+    virtual void onKeyReleased(KeyCode key, Event* event);
 
 protected:
     Layer() = default;

@@ -179,13 +179,11 @@ void Cbaocun::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (tapped.empty()) showNearPictures();  // a tap leaves for the viewer
     for (int number : tapped) {
         kit::playClick();
-        engine::Scene* viewer = kit::createScene<Cbaocunci>("Cbaocunci", 1);
+        engine::Scene* viewer = Cbaocunci::createScene();
         if (auto* layer = dynamic_cast<Cbaocunci*>(viewer->getChildByTag(1))) layer->init(number);
         kit::changeScene(viewer);
     }
 }
-
-void Cbaocun::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void Cbaocun::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key == kit::kBackKey) kit::changeScene(Cselect::createScene());

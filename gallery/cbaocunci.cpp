@@ -41,10 +41,6 @@ bool Cbaocunci::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-void Cbaocunci::onTouchMoved(engine::Touch*, engine::Event*) {}
-void Cbaocunci::onTouchEnded(engine::Touch*, engine::Event*) {}
-void Cbaocunci::onTouchCancelled(engine::Touch*, engine::Event*) {}
-
 void Cbaocunci::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key == kit::kBackKey) kit::changeScene(Cbaocun::createScene());
 }

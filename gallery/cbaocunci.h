@@ -16,11 +16,8 @@ public:
     // loads is left out; the buttons still work.
     bool init(int number);
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     // The back key leads back to the gallery.
-    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
 private:
     // The picture shown; its tag is its picture number.

@@ -82,15 +82,11 @@ bool Cselect::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-void Cselect::onTouchMoved(engine::Touch*, engine::Event*) {}
-
 void Cselect::onTouchEnded(engine::Touch*, engine::Event*) {
     kit::swapImage(return_, "return.png");
     // Only where the touch began counts, tested against the normal image.
     if (kit::hit(return_, touchStart_)) kit::changeScene(HelloWorld::createScene());
 }
-
-void Cselect::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void Cselect::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key == kit::kBackKey) kit::changeScene(HelloWorld::createScene());

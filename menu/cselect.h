@@ -16,12 +16,10 @@ public:
     bool init() override;
     // Runs the doodle, colouring, gallery and return tests, all four, in that order.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     // Restores the return button's look; returns to the title if the touch began on it.
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     // The back key returns to the title at once.
-    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     // Opens the doodle (at the end of its flash).
     void replaceTotuya();

@@ -107,10 +107,6 @@ bool HelloWorld::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-void HelloWorld::onTouchMoved(engine::Touch*, engine::Event*) {}
-void HelloWorld::onTouchEnded(engine::Touch*, engine::Event*) {}
-void HelloWorld::onTouchCancelled(engine::Touch*, engine::Event*) {}
-
 void HelloWorld::clickplay() { kit::changeScene(Cselect::createScene()); }
 
 void HelloWorld::clickhelp() { kit::changeScene(Help::createScene()); }

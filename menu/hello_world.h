@@ -16,11 +16,8 @@ public:
     bool init() override;
     // Runs the play, speaker and help tests, all three, in that order; claims every touch.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     // The back key arms the exit (showing the tip); a second release within 5 s ends the app.
-    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     // Changes to the mode selection.
     void clickplay();

@@ -51,8 +51,6 @@ bool Help::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-void Help::onTouchMoved(engine::Touch*, engine::Event*) {}
-
 void Help::onTouchEnded(engine::Touch* touch, engine::Event*) {
     touchEnd_ = touch->getLocation();
     // Only the two ends of the touch count; what it did in between and its vertical travel do not.

@@ -17,11 +17,10 @@ public:
     bool init() override;
     // Keeps where the touch began; the close button returns to the title at once.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     // A sideways swipe of more than 30 points turns one page, while the strip is at rest.
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     // The back key returns to the title.
-    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     // Lights the dot of the page on show and puts the others out.
     void setdian();
