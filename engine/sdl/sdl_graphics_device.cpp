@@ -152,12 +152,14 @@ void SdlGraphicsDevice::drawTriangles(TextureHandle handle, const Vertex* vertic
         drawAsGeometry(*texture, vertices, count, mode);
         return;
     }
-    // Blended into an off-screen picture, a whole run is painted: what is drawn there stays (the
-    // doodle's canvas takes stamp upon stamp), and SDL's blitters round down at every layer (its
-    // fast one even takes two levels off white over white), which stamps over stamps pile up
-    // into dark edges. The painter blends exactly, and one read-back for all the quads of a run
-    // costs less than a copy call for each of hundreds of stamps.
-    if (mode == SDL_BLENDMODE_BLEND && target_ != 0) {
+    // Many quads of one picture blended into an off-screen picture (a stroke's stamps on the
+    // doodle's canvas) are painted as one: what is drawn there stays, and SDL's blitters round
+    // down at every layer (its fast one takes two levels off white over white), which stamps over
+    // stamps pile up into dark edges. The painter blends exactly, filters a stamp once for all
+    // its places, and needs one read-back for the whole run instead of a copy call per stamp.
+    // A single picture (a capture of the screen draws one per sprite) is copied by SDL, faster.
+    constexpr int kOneQuad = 6;
+    if (mode == SDL_BLENDMODE_BLEND && target_ != 0 && count > kOneQuad) {
         paintTriangles(*texture, vertices, count, mode);
         return;
     }

@@ -193,7 +193,102 @@ void TrianglePainter::paint(const Vertex* vertices, int count) const {
         TrianglePainter(once, blend_, smooth_, into_).paint(untinted.data(), count);
         return;
     }
+    if (blend_ && smooth_ && white && paintStamps(vertices, count)) return;
     for (int i = 0; i + 3 <= count; i += 3) paintTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+}
+
+namespace {
+
+// An upright rectangle drawn by two triangles, its texture coordinates on its corners alone.
+struct Upright {
+    float minX, minY, maxX, maxY;
+    float u0, v0, u1, v1;  // at (minX, minY) and (maxX, maxY)
+};
+
+bool uprightOf(const Vertex* v, Upright& out) {
+    out.minX = out.maxX = v[0].x;
+    out.minY = out.maxY = v[0].y;
+    for (int k = 1; k < 6; ++k) {
+        out.minX = std::min(out.minX, v[k].x), out.maxX = std::max(out.maxX, v[k].x);
+        out.minY = std::min(out.minY, v[k].y), out.maxY = std::max(out.maxY, v[k].y);
+    }
+    if (!(out.maxX - out.minX > 1e-3f && out.maxY - out.minY > 1e-3f)) return false;
+    bool uSeen[2] = {false, false}, vSeen[2] = {false, false};
+    float u[2] = {0, 0}, t[2] = {0, 0};
+    int corners = 0;
+    for (int k = 0; k < 6; ++k) {
+        const int cx = std::fabs(v[k].x - out.minX) <= 1e-3f ? 0 : std::fabs(v[k].x - out.maxX) <= 1e-3f ? 1 : -1;
+        const int cy = std::fabs(v[k].y - out.minY) <= 1e-3f ? 0 : std::fabs(v[k].y - out.maxY) <= 1e-3f ? 1 : -1;
+        if (cx < 0 || cy < 0) return false;
+        corners |= 1 << (cx | cy << 1);
+        if (!uSeen[cx]) u[cx] = v[k].u, uSeen[cx] = true;
+        else if (std::fabs(u[cx] - v[k].u) > 1e-5f) return false;
+        if (!vSeen[cy]) t[cy] = v[k].v, vSeen[cy] = true;
+        else if (std::fabs(t[cy] - v[k].v) > 1e-5f) return false;
+    }
+    // All four corners used: the two triangles cover the rectangle (they are a quad's two halves).
+    if (corners != 15) return false;
+    out.u0 = u[0], out.u1 = u[1], out.v0 = t[0], out.v1 = t[1];
+    return true;
+}
+
+int toPixel(float v) { return int(std::floor(v + 0.5f)); }
+
+}  // namespace
+
+bool TrianglePainter::paintStamps(const Vertex* vertices, int count) const {
+    // Upright rectangles all showing the same part of the picture (a stroke's stamps): placed on
+    // whole pixels as copies are, so that a rectangle of each size is filtered once and only
+    // blended at each place. Anything else is painted triangle by triangle.
+    if (count < 6 || count % 6 != 0) return false;
+    std::vector<Upright> quads(std::size_t(count / 6));
+    for (std::size_t q = 0; q < quads.size(); ++q) {
+        if (!uprightOf(vertices + 6 * q, quads[q])) return false;
+        const Upright& a = quads[q];
+        const Upright& b = quads[0];
+        if (std::fabs(a.u0 - b.u0) > 1e-5f || std::fabs(a.u1 - b.u1) > 1e-5f || std::fabs(a.v0 - b.v0) > 1e-5f ||
+            std::fabs(a.v1 - b.v1) > 1e-5f)
+            return false;
+        if (!(std::fabs(a.minX) < 1e7f && std::fabs(a.maxX) < 1e7f && std::fabs(a.minY) < 1e7f && std::fabs(a.maxY) < 1e7f))
+            return false;
+    }
+    // The filtered rectangle of each size (whole pixels make the sizes differ by one at most).
+    struct Filtered {
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    std::vector<Filtered> sizes;
+    const Upright& shape = quads[0];
+    for (const Upright& q : quads) {
+        const int x = toPixel(q.minX), y = toPixel(q.minY), w = toPixel(q.maxX) - x, h = toPixel(q.maxY) - y;
+        if (w <= 0 || h <= 0) continue;
+        if (w > 1024 || h > 1024) return false;  // not a stamp: painted as triangles instead
+        auto it = std::find_if(sizes.begin(), sizes.end(), [&](const Filtered& f) { return f.w == w && f.h == h; });
+        if (it == sizes.end()) {
+            Filtered made;
+            made.w = w, made.h = h;
+            made.pixels.assign(std::size_t(w) * h, 0);
+            const Vertex tl{0, 0, shape.u0, shape.v0, 255, 255, 255, 255}, tr{float(w), 0, shape.u1, shape.v0, 255, 255, 255, 255};
+            const Vertex bl{0, float(h), shape.u0, shape.v1, 255, 255, 255, 255},
+                br{float(w), float(h), shape.u1, shape.v1, 255, 255, 255, 255};
+            const Vertex two[6] = {tl, bl, tr, tr, bl, br};
+            const PixelRect into{made.pixels.data(), w * 4, 0, 0, w, h};
+            TrianglePainter(source_, false, true, into).paint(two, 6);
+            sizes.push_back(std::move(made));
+            it = sizes.end() - 1;
+        }
+        // Blended at its place, clipped to the rectangle at hand.
+        const int left = std::max(x, into_.x), right = std::min(x + w, into_.x + into_.width);
+        const int topRow = std::max(y, into_.y), bottomRow = std::min(y + h, into_.y + into_.height);
+        for (int row = topRow; row < bottomRow; ++row) {
+            const std::uint32_t* from = it->pixels.data() + std::size_t(row - y) * w + (left - x);
+            auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(into_.pixels) +
+                                                         std::ptrdiff_t(row - into_.y) * into_.pitch) +
+                        (left - into_.x);
+            for (int k = 0; k < right - left; ++k) out[k] = over(from[k], out[k]);
+        }
+    }
+    return true;
 }
 
 void TrianglePainter::paintTriangle(const Vertex& a, const Vertex& b, const Vertex& c) const {

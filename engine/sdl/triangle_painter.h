@@ -53,6 +53,9 @@ public:
 
 private:
     void paintTriangle(const Vertex& a, const Vertex& b, const Vertex& c) const;
+    // Upright quads that all show one part of the picture, untinted: each size filtered once and
+    // blended at every place; false (nothing painted) when the quads are not such.
+    bool paintStamps(const Vertex* vertices, int count) const;
 
     PixelSource source_;
     bool blend_, smooth_;

@@ -122,9 +122,8 @@ TEST(RenderTexture, RunningSceneDrawnIntoAPictureEqualsTheScreen) {
     rt->begin();
     rt->drawRunningScene();
     rt->end();
-    // The screen's alpha is the surface's business; the colours must be the same, but for the
-    // rounding of SDL's fast blending on the screen (a level or two below the picture's exact one).
-    auto diff = comparePixels(rt->readPixels(), screen, 2, false);
+    // The screen's alpha is the surface's business; the colours must be the same.
+    auto diff = comparePixels(rt->readPixels(), screen, 0, false);
     EXPECT_TRUE(diff.same()) << diff.describe();
     // And the screen is not trivially one colour.
     EXPECT_NE(testsupport::pixelAt(screen, 150, 576 - 100), testsupport::pixelAt(screen, 10, 10));
