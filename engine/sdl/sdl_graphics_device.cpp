@@ -16,14 +16,10 @@ namespace {
 // at another size) can never name a texture of the new one.
 std::atomic<TextureHandle> nextHandle{1};
 
-// Pixel positions that differ by less than this are the same corner.
-constexpr float kSameCorner = 1e-3f;
 // Rectangles reaching this far from the target's corner are not handed to SDL as copies.
 constexpr float kFarOff = 1 << 24;
 
 int roundToPixel(float v) { return int(std::floor(v + 0.5f)); }
-
-bool near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
 
 }  // namespace
 
@@ -181,46 +177,14 @@ void SdlGraphicsDevice::drawTriangles(TextureHandle handle, const Vertex* vertic
 bool SdlGraphicsDevice::drawAsCopy(const DeviceTexture& texture, const Vertex* v, SDL_BlendMode blend) {
     for (int k = 1; k < 6; ++k)
         if (v[k].r != v[0].r || v[k].g != v[0].g || v[k].b != v[0].b || v[k].a != v[0].a) return false;
-    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
-    for (int k = 1; k < 6; ++k) {
-        minX = std::min(minX, v[k].x);
-        maxX = std::max(maxX, v[k].x);
-        minY = std::min(minY, v[k].y);
-        maxY = std::max(maxY, v[k].y);
-    }
-    if (maxX - minX <= kSameCorner || maxY - minY <= kSameCorner) return false;
+    UprightQuad quad;
+    if (!uprightQuadOf(v, quad)) return false;
+    const float minX = quad.minX, maxX = quad.maxX, minY = quad.minY, maxY = quad.maxY;
     // Far off the target: SDL's rectangles are ints; the painter clips it instead.
     if (!(std::fabs(minX) < kFarOff && std::fabs(maxX) < kFarOff && std::fabs(minY) < kFarOff &&
           std::fabs(maxY) < kFarOff))
         return false;
-
-    // Each vertex must sit on a corner; its texture coordinate must depend on that corner alone
-    // (u on the column, v on the row), which rules out rotation and shear.
-    int corner[6];
-    float u[2] = {0, 0}, t[2] = {0, 0};
-    bool uSeen[2] = {false, false}, tSeen[2] = {false, false};
-    for (int k = 0; k < 6; ++k) {
-        int cx, cy;
-        if (near(v[k].x, minX, kSameCorner)) cx = 0;
-        else if (near(v[k].x, maxX, kSameCorner)) cx = 1;
-        else return false;
-        if (near(v[k].y, minY, kSameCorner)) cy = 0;
-        else if (near(v[k].y, maxY, kSameCorner)) cy = 1;
-        else return false;
-        corner[k] = cx | (cy << 1);
-        if (!uSeen[cx]) { u[cx] = v[k].u; uSeen[cx] = true; }
-        else if (!near(u[cx], v[k].u, 1e-5f)) return false;
-        if (!tSeen[cy]) { t[cy] = v[k].v; tSeen[cy] = true; }
-        else if (!near(t[cy], v[k].v, 1e-5f)) return false;
-    }
-    // Two triangles of distinct corners that leave out opposite corners cover the rectangle once.
-    int missing[2];
-    for (int tri = 0; tri < 2; ++tri) {
-        const int* c = corner + tri * 3;
-        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) return false;
-        missing[tri] = 6 - c[0] - c[1] - c[2];
-    }
-    if ((missing[0] ^ missing[1]) != 3) return false;
+    float u[2] = {quad.u0, quad.u1}, t[2] = {quad.v0, quad.v1};
 
     int flip = SDL_FLIP_NONE;
     if (u[0] > u[1]) { std::swap(u[0], u[1]); flip |= SDL_FLIP_HORIZONTAL; }

@@ -142,6 +142,45 @@ bool finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) &
 
 }  // namespace
 
+bool uprightQuadOf(const Vertex* v, UprightQuad& quad) {
+    constexpr float kSameCorner = 1e-3f, kSameCoordinate = 1e-5f;
+    quad.minX = quad.maxX = v[0].x;
+    quad.minY = quad.maxY = v[0].y;
+    for (int k = 1; k < 6; ++k) {
+        quad.minX = std::min(quad.minX, v[k].x), quad.maxX = std::max(quad.maxX, v[k].x);
+        quad.minY = std::min(quad.minY, v[k].y), quad.maxY = std::max(quad.maxY, v[k].y);
+    }
+    if (!(quad.maxX - quad.minX > kSameCorner && quad.maxY - quad.minY > kSameCorner)) return false;
+    auto near = [](float a, float b, float eps) { return std::fabs(a - b) <= eps; };
+    int corner[6];
+    float u[2] = {0, 0}, t[2] = {0, 0};
+    bool uSeen[2] = {false, false}, tSeen[2] = {false, false};
+    for (int k = 0; k < 6; ++k) {
+        int cx, cy;
+        if (near(v[k].x, quad.minX, kSameCorner)) cx = 0;
+        else if (near(v[k].x, quad.maxX, kSameCorner)) cx = 1;
+        else return false;
+        if (near(v[k].y, quad.minY, kSameCorner)) cy = 0;
+        else if (near(v[k].y, quad.maxY, kSameCorner)) cy = 1;
+        else return false;
+        corner[k] = cx | (cy << 1);
+        if (!uSeen[cx]) u[cx] = v[k].u, uSeen[cx] = true;
+        else if (!near(u[cx], v[k].u, kSameCoordinate)) return false;
+        if (!tSeen[cy]) t[cy] = v[k].v, tSeen[cy] = true;
+        else if (!near(t[cy], v[k].v, kSameCoordinate)) return false;
+    }
+    // Two triangles of distinct corners that leave out opposite corners cover the rectangle once.
+    int missing[2];
+    for (int tri = 0; tri < 2; ++tri) {
+        const int* c = corner + tri * 3;
+        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) return false;
+        missing[tri] = 6 - c[0] - c[1] - c[2];
+    }
+    if ((missing[0] ^ missing[1]) != 3) return false;
+    quad.u0 = u[0], quad.u1 = u[1], quad.v0 = t[0], quad.v1 = t[1];
+    return true;
+}
+
 bool TrianglePainter::coveredRect(const Vertex* vertices, int count, int width, int height, int& x, int& y, int& w,
                                   int& h) {
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -199,39 +238,6 @@ void TrianglePainter::paint(const Vertex* vertices, int count) const {
 
 namespace {
 
-// An upright rectangle drawn by two triangles, its texture coordinates on its corners alone.
-struct Upright {
-    float minX, minY, maxX, maxY;
-    float u0, v0, u1, v1;  // at (minX, minY) and (maxX, maxY)
-};
-
-bool uprightOf(const Vertex* v, Upright& out) {
-    out.minX = out.maxX = v[0].x;
-    out.minY = out.maxY = v[0].y;
-    for (int k = 1; k < 6; ++k) {
-        out.minX = std::min(out.minX, v[k].x), out.maxX = std::max(out.maxX, v[k].x);
-        out.minY = std::min(out.minY, v[k].y), out.maxY = std::max(out.maxY, v[k].y);
-    }
-    if (!(out.maxX - out.minX > 1e-3f && out.maxY - out.minY > 1e-3f)) return false;
-    bool uSeen[2] = {false, false}, vSeen[2] = {false, false};
-    float u[2] = {0, 0}, t[2] = {0, 0};
-    int corners = 0;
-    for (int k = 0; k < 6; ++k) {
-        const int cx = std::fabs(v[k].x - out.minX) <= 1e-3f ? 0 : std::fabs(v[k].x - out.maxX) <= 1e-3f ? 1 : -1;
-        const int cy = std::fabs(v[k].y - out.minY) <= 1e-3f ? 0 : std::fabs(v[k].y - out.maxY) <= 1e-3f ? 1 : -1;
-        if (cx < 0 || cy < 0) return false;
-        corners |= 1 << (cx | cy << 1);
-        if (!uSeen[cx]) u[cx] = v[k].u, uSeen[cx] = true;
-        else if (std::fabs(u[cx] - v[k].u) > 1e-5f) return false;
-        if (!vSeen[cy]) t[cy] = v[k].v, vSeen[cy] = true;
-        else if (std::fabs(t[cy] - v[k].v) > 1e-5f) return false;
-    }
-    // All four corners used: the two triangles cover the rectangle (they are a quad's two halves).
-    if (corners != 15) return false;
-    out.u0 = u[0], out.u1 = u[1], out.v0 = t[0], out.v1 = t[1];
-    return true;
-}
-
 int toPixel(float v) { return int(std::floor(v + 0.5f)); }
 
 }  // namespace
@@ -241,11 +247,11 @@ bool TrianglePainter::paintStamps(const Vertex* vertices, int count) const {
     // whole pixels as copies are, so that a rectangle of each size is filtered once and only
     // blended at each place. Anything else is painted triangle by triangle.
     if (count < 6 || count % 6 != 0) return false;
-    std::vector<Upright> quads(std::size_t(count / 6));
+    std::vector<UprightQuad> quads(std::size_t(count / 6));
     for (std::size_t q = 0; q < quads.size(); ++q) {
-        if (!uprightOf(vertices + 6 * q, quads[q])) return false;
-        const Upright& a = quads[q];
-        const Upright& b = quads[0];
+        if (!uprightQuadOf(vertices + 6 * q, quads[q])) return false;
+        const UprightQuad& a = quads[q];
+        const UprightQuad& b = quads[0];
         if (std::fabs(a.u0 - b.u0) > 1e-5f || std::fabs(a.u1 - b.u1) > 1e-5f || std::fabs(a.v0 - b.v0) > 1e-5f ||
             std::fabs(a.v1 - b.v1) > 1e-5f)
             return false;
@@ -258,8 +264,8 @@ bool TrianglePainter::paintStamps(const Vertex* vertices, int count) const {
         std::vector<std::uint32_t> pixels;
     };
     std::vector<Filtered> sizes;
-    const Upright& shape = quads[0];
-    for (const Upright& q : quads) {
+    const UprightQuad& shape = quads[0];
+    for (const UprightQuad& q : quads) {
         const int x = toPixel(q.minX), y = toPixel(q.minY), w = toPixel(q.maxX) - x, h = toPixel(q.maxY) - y;
         if (w <= 0 || h <= 0) continue;
         if (w > 1024 || h > 1024) return false;  // not a stamp: painted as triangles instead

@@ -34,6 +34,18 @@ struct PixelSource {
     int width = 0, height = 0;
 };
 
+// Two triangles that make an upright rectangle: its corners on the target, and the texture
+// coordinates at its (minX, minY) and (maxX, maxY) corners.
+struct UprightQuad {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+// True when the six vertices are such a rectangle, covered once: every vertex on a corner, its
+// texture coordinate given by that corner alone (u by the column, v by the row, which rules out
+// turning and shearing), the two triangles leaving out opposite corners. Colours are not looked at.
+bool uprightQuadOf(const Vertex* six, UprightQuad& quad);
+
 class TrianglePainter {
 public:
     // The rectangle of a width x height target whose pixels the triangles can cover, in `x`, `y`,

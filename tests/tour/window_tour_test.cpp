@@ -151,6 +151,24 @@ protected:
         return true;
     }
 
+    // Waits for picture `name` to be written, and that it was; its index in the trace, or -1.
+    int waitForSave(const std::string& name) {
+        const int at = waitFor({{"ev", "file"}, {"op", "write"}, {"name", name}});
+        if (at >= 0) {
+            EXPECT_EQ(trace_.events()[at]["ok"], true) << name;
+        }
+        return at;
+    }
+    // On the title: Escape twice ends the game, which closes with status 0.
+    void endOnTheTitle() {
+        escape();
+        escape();
+        ASSERT_GE(waitFor({{"ev", "end"}}), 0);
+        const auto status = game_.wait(kPatience);
+        ASSERT_TRUE(status.has_value()) << "the game did not close after it ended";
+        EXPECT_EQ(*status, 0) << readAll(dir_.file("stderr.txt"));
+    }
+
     // The window, 900 by 700 unless a test asks for another, on an X screen that holds it.
     int windowW_ = 900, windowH_ = 700;
     int screenW_ = 1280, screenH_ = 800;
@@ -190,14 +208,11 @@ TEST_F(WindowTour, TitleToDoodleGalleryAndViewerAndOutByDoubleEscape) {
     const int firstStroke = next_;
     stroke(200, 420, 620, 420, 12);
     click(955, 50);  // save
-    const int firstSave = waitFor({{"ev", "file"}, {"op", "write"}, {"name", "1.jpg"}});
+    const int firstSave = waitForSave("1.jpg");
     ASSERT_GE(firstSave, 0);
-    EXPECT_EQ(trace_.events()[firstSave]["ok"], true);
     stroke(300, 200, 300, 500, 12);
     click(955, 50);
-    const int secondSave = waitFor({{"ev", "file"}, {"op", "write"}, {"name", "2.jpg"}});
-    ASSERT_GE(secondSave, 0);
-    EXPECT_EQ(trace_.events()[secondSave]["ok"], true);
+    ASSERT_GE(waitForSave("2.jpg"), 0);
     EXPECT_GE(trace_.count({{"ev", "effect"}, {"file", "zhaoxiang.mp3"}}), 2);
 
     // The stamps lie on the lines the mouse drew, in design points: the first at the stroke's
@@ -234,12 +249,8 @@ TEST_F(WindowTour, TitleToDoodleGalleryAndViewerAndOutByDoubleEscape) {
     ASSERT_TRUE(waitForScene("Cselect"));
     escape();
     ASSERT_TRUE(waitForScene("HelloWorld"));
-    escape();
-    escape();
-    ASSERT_GE(waitFor({{"ev", "end"}}), 0);
-    const auto status = game_.wait(kPatience);
-    ASSERT_TRUE(status.has_value()) << "the game did not close after it ended";
-    EXPECT_EQ(*status, 0) << readAll(dir_.file("stderr.txt"));
+    endOnTheTitle();
+    ASSERT_FALSE(HasFatalFailure());
     // Every click hit what it aimed at: no sound but the ones asked for.
     EXPECT_EQ(trace_.count({{"ev", "effect"}, {"file", "click.wav"}}), 6) << trace_.text();
 
@@ -296,9 +307,7 @@ TEST_F(FullHdWindowTour, SavesFromTheDoodleAndAColouringPageAndEndsWell) {
     ASSERT_TRUE(waitForScene("Ctuya"));
     stroke(200, 420, 620, 420, 8);
     click(955, 50);  // save
-    const int doodleSave = waitFor({{"ev", "file"}, {"op", "write"}, {"name", "1.jpg"}});
-    ASSERT_GE(doodleSave, 0);
-    EXPECT_EQ(trace_.events()[doodleSave]["ok"], true);
+    ASSERT_GE(waitForSave("1.jpg"), 0);
     letTheCopyFly();
 
     click(960, 525);  // return
@@ -308,9 +317,7 @@ TEST_F(FullHdWindowTour, SavesFromTheDoodleAndAColouringPageAndEndsWell) {
     click(212, 288);  // animals
     ASSERT_TRUE(waitForScene("Cdongwu"));
     click(850, 50);  // save
-    const int pageSave = waitFor({{"ev", "file"}, {"op", "write"}, {"name", "2.jpg"}});
-    ASSERT_GE(pageSave, 0);
-    EXPECT_EQ(trace_.events()[pageSave]["ok"], true);
+    ASSERT_GE(waitForSave("2.jpg"), 0);
     letTheCopyFly();
 
     escape();
@@ -319,12 +326,8 @@ TEST_F(FullHdWindowTour, SavesFromTheDoodleAndAColouringPageAndEndsWell) {
     ASSERT_TRUE(waitForScene("Cselect"));
     escape();
     ASSERT_TRUE(waitForScene("HelloWorld"));
-    escape();
-    escape();
-    ASSERT_GE(waitFor({{"ev", "end"}}), 0);
-    const auto status = game_.wait(kPatience);
-    ASSERT_TRUE(status.has_value()) << "the game did not close after it ended";
-    EXPECT_EQ(*status, 0) << readAll(dir_.file("stderr.txt"));
+    endOnTheTitle();
+    ASSERT_FALSE(HasFatalFailure());
     for (const char* name : {"data/1.jpg", "data/2.jpg"}) {
         engine::Image picture;
         ASSERT_TRUE(e2e::loadImage(dir_.file(name), picture)) << name;
