@@ -14,9 +14,9 @@ package="dpkg-dev file"
 tests="libgtest-dev default-jdk-headless xvfb xauth xdotool clang libclang-rt-dev
   desktop-file-utils appstream groff-base $package"
 # The web page: Debian's emscripten, dpkg-source for the libraries' source packages, the font
-# subsetter; its test drives Debian's headless Chromium through chromium-driver.
+# subsetter; its test drives Debian's headless Chromium through its DevTools protocol.
 web="emscripten dpkg-dev python3-fonttools"
-web_test="chromium chromium-driver python3-selenium"
+web_test="chromium"
 
 case "${1:-}" in
   play) wanted="$build" ;;

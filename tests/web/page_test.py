@@ -21,8 +21,7 @@ import tempfile
 import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from devtools import Chromium, DevToolsError
 
 DESIGN_W, DESIGN_H = 1024, 576
 TIMEOUT = 60  # seconds for anything the page should do; a slow machine still finishes well inside
@@ -59,25 +58,37 @@ def serve(directory):
     return server
 
 
-def find_program(*names):
-    for name in names:
-        path = shutil.which(name)
-        if path:
-            return path
-    raise Failure("none of %s is installed" % ", ".join(names))
+# In the page: the pixels of a PNG (a data URL) and of the game's canvas, RGBA, and the largest
+# difference of a colour channel between two pixels.
+PIXELS_JS = """
+    function pixelsOf(url) {
+      return new Promise((resolve, reject) => {
+        const image = new Image();
+        image.onload = () => {
+          const canvas = document.createElement('canvas');
+          canvas.width = image.width;
+          canvas.height = image.height;
+          const context = canvas.getContext('2d');
+          context.drawImage(image, 0, 0);
+          resolve(context.getImageData(0, 0, image.width, image.height).data);
+        };
+        image.onerror = () => reject(new Error('a PNG does not load'));
+        image.src = url;
+      });
+    }
+    function canvasPixels() {
+      const canvas = document.getElementById('canvas');
+      return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    }
+    function worst(a, b, i) {
+      return Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+    }
+"""
 
 
-def start_browser(profile):
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile):
-        options.add_argument(argument)
-    # Chromium's sandbox refuses to run as root; anyone else keeps it.
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.binary_location = find_program("chromium", "chromium-browser")
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service(find_program("chromedriver")), options=options)
+def data_url(png_path):
+    with open(png_path, "rb") as f:
+        return "data:image/png;base64," + base64.b64encode(f.read()).decode()
 
 
 class Page:
@@ -89,19 +100,24 @@ class Page:
         self.width, self.height = DESIGN_W, DESIGN_H
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.driver.evaluate(script, *args)
 
     def cdp(self, command, **params):
-        return self.driver.execute_cdp_cmd(command, params)
+        return self.driver.send(command, **params)
 
     def set_viewport(self, width, height):
         self.width, self.height = width, height
         self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
 
     def open(self):
-        self.driver.get(self.url)
-        self.wait_for(lambda: self.js("return !!(window.Module && Module.crayonbox && Module.crayonbox.started)"),
-                      "the game's first frame")
+        self.cdp("Page.navigate", url=self.url)
+        self.wait_for(self.started, "the game's first frame")
+
+    def started(self):
+        try:
+            return self.js("return !!(window.Module && Module.crayonbox && Module.crayonbox.started)")
+        except DevToolsError:  # the page is still being replaced
+            return False
 
     def wait_for(self, condition, what, timeout=TIMEOUT):
         deadline = time.monotonic() + timeout
@@ -145,7 +161,10 @@ class Page:
     def click(self, point):
         """A tap with the mouse: it moves there, then presses and lets go (the page learns where
         the mouse is from its moves, as from a real one)."""
-        x, y = self.screen(point)
+        self.click_screen(*self.screen(point))
+
+    def click_screen(self, x, y):
+        """A mouse click at page pixels (x, y)."""
         self.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
         for kind in ("mousePressed", "mouseReleased"):
             self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=1, clickCount=1)
@@ -191,82 +210,63 @@ class Page:
         with open(path, "wb") as out:
             out.write(base64.b64decode(data.split(",", 1)[1]))
 
-    def canvas_difference(self, png_path):
-        """How the canvas differs from a PNG of the same size: the share of pixels off by more
-        than a slight rounding, and the mean difference of a channel."""
-        with open(png_path, "rb") as f:
-            data = "data:image/png;base64," + base64.b64encode(f.read()).decode()
-        return self.driver.execute_async_script("""
-            const [url, done] = arguments;
-            const image = new Image();
-            image.onload = () => {
-              const canvas = document.getElementById('canvas');
-              if (image.width !== canvas.width || image.height !== canvas.height) {
-                done({error: 'sizes differ: ' + image.width + 'x' + image.height + ' and ' +
-                             canvas.width + 'x' + canvas.height});
-                return;
-              }
-              const other = document.createElement('canvas');
-              other.width = image.width; other.height = image.height;
-              const context = other.getContext('2d');
-              context.drawImage(image, 0, 0);
-              const a = context.getImageData(0, 0, image.width, image.height).data;
-              const b = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-              let off = 0, sum = 0;
+    def canvas_difference(self, reference_png, later_pngs):
+        """How the canvas differs from reference_png where the game does not move: pixels that
+        differ between the reference and any of later_pngs (the same screen moments later) are
+        left out. Returns the share of the other pixels off by more than a slight rounding, the
+        mean difference of a channel there, and the share left out."""
+        return self.js(PIXELS_JS + """
+            const [reference, later] = arguments;
+            return Promise.all([reference, ...later].map(pixelsOf)).then(([a, ...others]) => {
+              const b = canvasPixels();
+              if (a.length !== b.length) return {error: 'the sizes differ'};
+              let off = 0, sum = 0, moving = 0, still = 0;
               for (let i = 0; i < a.length; i += 4) {
-                let worst = 0;
-                for (let c = 0; c < 3; ++c) {
-                  const d = Math.abs(a[i + c] - b[i + c]);
-                  sum += d;
-                  worst = Math.max(worst, d);
-                }
-                if (worst > 24) ++off;
+                if (others.some(o => worst(a, o, i) > 24)) { ++moving; continue; }
+                ++still;
+                for (let c = 0; c < 3; ++c) sum += Math.abs(a[i + c] - b[i + c]);
+                if (worst(a, b, i) > 24) ++off;
               }
-              done({off: off / (a.length / 4), mean: sum / (a.length / 4 * 3)});
-            };
-            image.onerror = () => done({error: 'the PNG does not load'});
-            image.src = url;""", data)
+              return {off: off / still, mean: sum / (still * 3), moving: moving / (a.length / 4)};
+            });""", data_url(reference_png), [data_url(p) for p in later_pngs])
 
     def canvas_region_changed(self, before_png, box):
-        """Whether pixels inside box (screen x0, y0, x1, y1) differ from before_png's."""
-        with open(before_png, "rb") as f:
-            data = "data:image/png;base64," + base64.b64encode(f.read()).decode()
-        return self.driver.execute_async_script("""
-            const [url, box, done] = arguments;
-            const image = new Image();
-            image.onload = () => {
-              const canvas = document.getElementById('canvas');
-              const other = document.createElement('canvas');
-              other.width = image.width; other.height = image.height;
-              const context = other.getContext('2d');
-              context.drawImage(image, 0, 0);
-              const [x0, y0, x1, y1] = box;
-              const a = context.getImageData(x0, y0, x1 - x0, y1 - y0).data;
-              const b = canvas.getContext('2d').getImageData(x0, y0, x1 - x0, y1 - y0).data;
+        """How many pixels inside box (screen x0, y0, x1, y1) differ clearly from before_png's."""
+        return self.js(PIXELS_JS + """
+            const [url, [x0, y0, x1, y1]] = arguments;
+            return pixelsOf(url).then(a => {
+              const b = canvasPixels();
+              const width = document.getElementById('canvas').width;
               let changed = 0;
-              for (let i = 0; i < a.length; i += 4)
-                if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 60) ++changed;
-              done(changed);
-            };
-            image.src = url;""", data, list(box))
+              for (let y = y0; y < y1; ++y)
+                for (let x = x0; x < x1; ++x) {
+                  const i = (y * width + x) * 4;
+                  if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 60) ++changed;
+                }
+              return changed;
+            });""", data_url(before_png), list(box))
 
     def data_files(self):
         return self.js("return FS.readdir('/data').filter(n => n !== '.' && n !== '..')")
 
-    def browser_errors(self):
-        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+    def title(self):
+        return self.js("return document.title")
 
 
-def desktop_first_frame(binary, out_dir):
-    """The title's first frame as the desktop game draws it headless at the page's size."""
-    script = os.path.join(out_dir, "first_frame.txt")
-    picture = os.path.join(out_dir, "desktop_title.png")
+def desktop_title(binary, out_dir):
+    """The title as the desktop game draws it headless at the page's size: its first frame, and
+    the same screen every quarter second of the first six (where it moves)."""
+    script = os.path.join(out_dir, "desktop_title.txt")
+    first = os.path.join(out_dir, "desktop_title.png")
+    later = [os.path.join(out_dir, "desktop_title_%d.png" % i) for i in range(1, 25)]
     with open(script, "w") as f:
-        f.write("screenshot %s\n" % picture)
+        f.write("screenshot %s\n" % first)
+        for picture in later:
+            f.write("wait 0.25\nscreenshot %s\n" % picture)
     with tempfile.TemporaryDirectory() as data:
         subprocess.run([binary, "--headless", "--size", "%dx%d" % (DESIGN_W, DESIGN_H), "--script", script,
                         "--data-dir", data], check=True, stdout=subprocess.DEVNULL, timeout=TIMEOUT)
-    return picture
+    return first, later
 
 
 def run(page_dir, desktop_binary, out_dir):
@@ -274,7 +274,7 @@ def run(page_dir, desktop_binary, out_dir):
     figures = {}
     server = serve(page_dir)
     profile = tempfile.mkdtemp(prefix="crayonbox-chromium-")
-    driver = start_browser(profile)
+    driver = Chromium(profile, TIMEOUT)
     try:
         # Chinese, the game's own language (the exit tip needs the page's font); English at the end.
         page = Page(driver, "http://127.0.0.1:%d/?lang=zh" % server.server_port)
@@ -289,11 +289,12 @@ def run(page_dir, desktop_binary, out_dir):
             "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
             ".reduce((sum, entry) => sum + entry.encodedBodySize, 0)")
         page.save_canvas(os.path.join(out_dir, "title.png"))
-        difference = page.canvas_difference(desktop_first_frame(desktop_binary, out_dir))
+        difference = page.canvas_difference(*desktop_title(desktop_binary, out_dir))
         check("error" not in difference, "title against the desktop: %s" % difference.get("error"))
         figures["title_pixels_off_desktop"] = round(difference["off"], 4)
-        # The title moves a little after its first frame (its sparkles and its bear): a few pixels may differ.
-        check(difference["off"] < 0.05 and difference["mean"] < 4,
+        figures["title_pixels_moving"] = round(difference["moving"], 4)
+        # Where the title does not move (most of it), the page draws what the desktop draws.
+        check(difference["moving"] < 0.2 and difference["off"] < 0.005 and difference["mean"] < 1,
               "the title does not look like the desktop's first frame: %s" % difference)
         sound = page.js("return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
         check(sound == "suspended", "before any touch the sound should wait, it is " + sound)
@@ -379,19 +380,21 @@ def run(page_dir, desktop_binary, out_dir):
         page.back()
         page.wait_event(mark, "the end", ev="end")
         page.wait_for(lambda: page.js("return !document.getElementById('ended').hidden"), "the page's end message")
-        driver.save_screenshot(os.path.join(out_dir, "ended.png"))
-        page.js("document.getElementById('again').click()")
-        page.wait_for(lambda: page.js("return !!(window.Module && Module.crayonbox && Module.crayonbox.started)"),
-                      "the game to start again")
+        driver.screenshot(os.path.join(out_dir, "ended.png"))
+        # A real click on the page's button (a script's click would reload the page under the script).
+        box = page.js("const r = document.getElementById('again').getBoundingClientRect();"
+                      "return [r.left + r.width / 2, r.top + r.height / 2];")
+        page.click_screen(*box)
+        page.wait_for(page.started, "the game to start again")
         page.wait_scene("HelloWorld", 0)
-        check(driver.title == "蜡笔盒", "the page's title in Chinese is %r" % driver.title)
+        check(page.title() == "蜡笔盒", "the page's title in Chinese is %r" % page.title())
 
         # Without ?lang the browser's language (English here) chooses the words.
         page.url = page.url.split("?")[0]
         page.open()
         check(page.js("return navigator.language").startswith("en"), "the browser is not English")
         page.wait_scene("HelloWorld", 0)
-        check(driver.title == "Crayonbox", "the page's title in English is %r" % driver.title)
+        check(page.title() == "Crayonbox", "the page's title in English is %r" % page.title())
         mark = page.trace_length()
         page.back()
         page.wait_frames(3)
@@ -399,21 +402,21 @@ def run(page_dir, desktop_binary, out_dir):
         font_warnings = [e for e in page.trace(mark) if e.get("ev") == "log" and "font" in e.get("text", "")]
         check(not font_warnings, "the English tip found no font: %s" % font_warnings)
 
-        errors = [e for e in page.browser_errors() if "favicon" not in e]
+        errors = driver.errors
         check(not errors, "the browser reported errors: %s" % errors)
-    except Failure:
+    except (Failure, DevToolsError):
         # What the page showed and what the game did, for whoever reads the failure.
         try:
             page.save_canvas(os.path.join(out_dir, "failure.png"))
             with open(os.path.join(out_dir, "trace.jsonl"), "w") as out:
                 out.write("\n".join(page.js("return Module.crayonbox.traceLines")) + "\n")
             with open(os.path.join(out_dir, "console.txt"), "w") as out:
-                out.write("\n".join(e["message"] for e in driver.get_log("browser")) + "\n")
+                out.write("\n".join(driver.errors) + "\n")
         except Exception as error:  # the page itself may be what failed
             print("web page test: no record of the failure: %s" % error, file=sys.stderr)
         raise
     finally:
-        driver.quit()
+        driver.close()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
     return figures
@@ -424,7 +427,7 @@ def main(argv):
         sys.exit(__doc__.strip().splitlines()[2])
     try:
         figures = run(argv[1], argv[2], argv[3])
-    except Failure as failure:
+    except (Failure, DevToolsError) as failure:
         print("web page test FAILED: %s (screenshots in %s)" % (failure, argv[3]), file=sys.stderr)
         return 1
     with open(os.path.join(argv[3], "figures.json"), "w") as out:
