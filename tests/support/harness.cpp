@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "devkit/temp_dir.h"
 #include "engine/audio_player.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -59,19 +60,12 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
-std::string freshTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "crayonbox-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("harness: mkdtemp");
-        std::abort();
-    }
-    return withSlash(pattern);
-}
-
 }  // namespace
 
 struct Harness::Impl {
     engine::sdl::SdlPlatform* platform = nullptr;
+    // The data directory when the harness made it (removed at the end).
+    std::unique_ptr<devkit::TempDir> ownDataDir;
 };
 
 Harness::Harness(int w, int h, const std::string& dataDir) : impl_(std::make_unique<Impl>()) {
@@ -86,11 +80,11 @@ Harness::Harness(int w, int h, const std::string& dataDir) : impl_(std::make_uni
     director.setView(view);
 
     if (dataDir.empty()) {
-        dataDir_ = freshTemporaryDirectory();
+        impl_->ownDataDir = std::make_unique<devkit::TempDir>("crayonbox-test");
+        dataDir_ = withSlash(impl_->ownDataDir->path());
     } else {
         dataDir_ = withSlash(dataDir);
         std::filesystem::create_directories(dataDir_);
-        ownDataDir_ = false;
     }
     engine::FileUtils::instance().setWritablePath(dataDir_);
     engine::FileUtils::instance().setAssetPath(assetDir());
@@ -108,10 +102,7 @@ Harness::~Harness() {
     // Scenes go before their files, so nothing they hold outlives the directory.
     engine::Director::instance().reset();
     engine::Trace::instance().clearRecorded();
-    if (ownDataDir_) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
-    }
+    impl_->ownDataDir.reset();
 }
 
 std::string Harness::assetDir() { return withSlash(CRAYONBOX_TEST_ASSET_DIR); }

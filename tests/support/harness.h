@@ -65,7 +65,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string dataDir_;
-    bool ownDataDir_ = true;
 };
 
 }  // namespace testsupport
