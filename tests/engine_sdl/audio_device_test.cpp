@@ -6,14 +6,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "devkit/temp_dir.h"
 #include "engine/sdl/sdl_platform.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A 10 ms mono 8-bit WAV of silence.
 void writeWav(const std::string& path) {
@@ -33,16 +32,15 @@ void writeWav(const std::string& path) {
 class AudioDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/crayonbox-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        temp_ = std::make_unique<devkit::TempDir>("crayonbox-audio");
+        dir_ = temp_->path();
         wav_ = dir_ + "/click.wav";
         writeWav(wav_);
         ::symlink("/", (dir_ + "/dir.wav").c_str());
         // A FIFO with no writer: opening it to read the usual way would wait for ever.
         ::mkfifo((dir_ + "/fifo.wav").c_str(), 0644);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { temp_.reset(); }
 
     // Every request against one device: present file plays, missing file and a directory do not.
     static void checkRequests(engine::AudioDevice& audio, const std::string& dir, const std::string& wav) {
@@ -58,6 +56,7 @@ protected:
         EXPECT_FALSE(audio.playMusic(dir + "/fifo.wav", true));
     }
 
+    std::unique_ptr<devkit::TempDir> temp_;
     std::string dir_, wav_;
 };
 

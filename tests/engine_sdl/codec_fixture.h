@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "devkit/temp_dir.h"
 #include "engine/platform.h"
 #include "engine/sdl/sdl_platform.h"
 
@@ -24,11 +26,10 @@ protected:
     void SetUp() override {
         ASSERT_NE(platform_, nullptr);
         codec_ = platform_->platform().images;
-        char pattern[] = "/tmp/crayonbox-codec-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        temp_ = std::make_unique<devkit::TempDir>("crayonbox-codec");
+        dir_ = temp_->path();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { temp_.reset(); }
 
     // Writes the bytes as a file of the test's folder and returns its path.
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -50,6 +51,7 @@ protected:
 
     static inline engine::sdl::SdlPlatform* platform_ = nullptr;
     engine::ImageCodec* codec_ = nullptr;
+    std::unique_ptr<devkit::TempDir> temp_;
     std::string dir_;
 };
 
