@@ -1,9 +1,8 @@
 #include "bench/engine_stage.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "doodle/ctuya.h"
@@ -31,12 +30,8 @@ EngineStage::EngineStage(const std::string& assetDir, int width, int height) : w
 
     setUpView();
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "crayonbox-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("bench: mkdtemp");
-        std::exit(1);
-    }
-    dataDir_ = pattern + "/";
+    dataTemp_ = std::make_unique<devkit::TempDir>("crayonbox-bench");
+    dataDir_ = dataTemp_->path() + "/";
     engine::FileUtils::instance().setWritablePath(dataDir_);
     std::string assets = assetDir;
     if (!assets.empty() && assets.back() != '/') assets += '/';
@@ -53,8 +48,7 @@ EngineStage::~EngineStage() {
     engine::installPlatform({});
     recording_.reset();
     platform_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
+    dataTemp_.reset();
 }
 
 void EngineStage::setUpView() {

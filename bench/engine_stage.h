@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/recording_device.h"
+#include "devkit/temp_dir.h"
 #include "engine/scene.h"
 #include "engine/sdl/sdl_platform.h"
 
@@ -53,6 +54,7 @@ private:
 
     std::unique_ptr<engine::sdl::SdlPlatform> platform_;
     std::unique_ptr<RecordingDevice> recording_;
+    std::unique_ptr<devkit::TempDir> dataTemp_;
     std::string dataDir_, assetDir_;
     int width_, height_;
 };
