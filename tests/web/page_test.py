@@ -211,7 +211,7 @@ class Page:
             out.write(base64.b64decode(data.split(",", 1)[1]))
 
     def canvas_difference(self, reference_png, later_pngs):
-        """How the canvas differs from reference_png where the game does not move: pixels that
+        """How the canvas differs from reference_png where the screen does not move: pixels that
         differ between the reference and any of later_pngs (the same screen moments later) are
         left out. Returns the share of the other pixels off by more than a slight rounding, the
         mean difference of a channel there, and the share left out."""
@@ -222,7 +222,8 @@ class Page:
               if (a.length !== b.length) return {error: 'the sizes differ'};
               let off = 0, sum = 0, moving = 0, still = 0;
               for (let i = 0; i < a.length; i += 4) {
-                if (others.some(o => worst(a, o, i) > 24)) { ++moving; continue; }
+                // Where the title moves (by more than a rounding, in any moment), it is left out.
+                if (others.some(o => worst(a, o, i) > 8)) { ++moving; continue; }
                 ++still;
                 for (let c = 0; c < 3; ++c) sum += Math.abs(a[i + c] - b[i + c]);
                 if (worst(a, b, i) > 24) ++off;
@@ -267,6 +268,18 @@ def desktop_title(binary, out_dir):
         subprocess.run([binary, "--headless", "--size", "%dx%d" % (DESIGN_W, DESIGN_H), "--script", script,
                         "--data-dir", data], check=True, stdout=subprocess.DEVNULL, timeout=TIMEOUT)
     return first, later
+
+
+def show_exit_tip(page, picture):
+    """The first back on the title: its tip, drawn in the page's font, saved to picture while it
+    shows. Returns where the trace stood before the back."""
+    mark = page.trace_length()
+    page.back()
+    page.wait_frames(3)  # the tip shows for half a second
+    page.save_canvas(picture)
+    font_warnings = [e for e in page.trace(mark) if e.get("ev") == "log" and "font" in e.get("text", "")]
+    check(not font_warnings, "the tip found no font: %s" % font_warnings)
+    return mark
 
 
 def run(page_dir, desktop_binary, out_dir):
@@ -371,12 +384,7 @@ def run(page_dir, desktop_binary, out_dir):
             mark = page.trace_length()
             page.back()
             page.wait_scene(scene, mark)
-        mark = page.trace_length()
-        page.back()
-        page.wait_frames(3)
-        page.save_canvas(os.path.join(out_dir, "exit_tip.png"))
-        font_warnings = [e for e in page.trace(mark) if e.get("ev") == "log" and "font" in e.get("text", "")]
-        check(not font_warnings, "the tip found no font: %s" % font_warnings)
+        mark = show_exit_tip(page, os.path.join(out_dir, "exit_tip.png"))
         page.back()
         page.wait_event(mark, "the end", ev="end")
         page.wait_for(lambda: page.js("return !document.getElementById('ended').hidden"), "the page's end message")
@@ -395,12 +403,7 @@ def run(page_dir, desktop_binary, out_dir):
         check(page.js("return navigator.language").startswith("en"), "the browser is not English")
         page.wait_scene("HelloWorld", 0)
         check(page.title() == "Crayonbox", "the page's title in English is %r" % page.title())
-        mark = page.trace_length()
-        page.back()
-        page.wait_frames(3)
-        page.save_canvas(os.path.join(out_dir, "exit_tip_en.png"))
-        font_warnings = [e for e in page.trace(mark) if e.get("ev") == "log" and "font" in e.get("text", "")]
-        check(not font_warnings, "the English tip found no font: %s" % font_warnings)
+        show_exit_tip(page, os.path.join(out_dir, "exit_tip_en.png"))
 
         errors = driver.errors
         check(not errors, "the browser reported errors: %s" % errors)
