@@ -66,12 +66,14 @@ class Chromium:
             except OSError:
                 pass
 
-    def send(self, method, **params):
-        """Sends a command to the page (to the browser before it is attached) and returns its result."""
+    def send(self, method, to_session=None, **params):
+        """Sends a command to the page (to the browser before it is attached, or to another
+        page's session) and returns its result."""
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params}
-        if self.session:
-            message["sessionId"] = self.session
+        session = to_session or self.session
+        if session and not method.startswith("Target."):
+            message["sessionId"] = session
         os.write(self.commands, json.dumps(message).encode() + b"\0")
         deadline = time.monotonic() + self.timeout
         while True:
@@ -113,6 +115,23 @@ class Chromium:
             details = result["exceptionDetails"]
             raise DevToolsError(details.get("exception", {}).get("description") or details.get("text"))
         return result["result"].get("value")
+
+    def text_in_another_page(self, url, element_id, wait_for, timeout):
+        """Opens url in a second page of the same browser, waits until the element's text
+        contains wait_for (or the time is up), closes the page and returns that text."""
+        target = self.send("Target.createTarget", url=url)["targetId"]
+        try:
+            session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+            deadline = time.monotonic() + timeout
+            expression = "(document.getElementById(%s) || {}).textContent || ''" % json.dumps(element_id)
+            while True:
+                result = self.send("Runtime.evaluate", to_session=session, expression=expression, returnByValue=True)
+                text = result.get("result", {}).get("value") or ""
+                if wait_for in text or time.monotonic() > deadline:
+                    return text
+                time.sleep(0.05)
+        finally:
+            self.send("Target.closeTarget", targetId=target)
 
     def screenshot(self, path):
         with open(path, "wb") as out:

@@ -357,6 +357,10 @@ def run(page_dir, desktop_binary, out_dir):
         page.wait_for(lambda: not page.js("return Module.crayonbox.saving()"), "the save into IndexedDB")
         page.wait_frames(60)
 
+        # A second tab of the game would undo this one's saves: it says the game is open elsewhere.
+        text = driver.text_in_another_page(page.url, "status", "another tab", TIMEOUT)
+        check("another tab" in text, "a second page of the game shows %r" % text)
+
         # A reload: the picture is still there and the gallery shows it.
         page.open()
         check("1.jpg" in page.data_files(), "after a reload the storage holds %s" % page.data_files())
