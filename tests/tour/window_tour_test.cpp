@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <thread>
 
@@ -169,6 +170,16 @@ protected:
         EXPECT_EQ(*status, 0) << readAll(dir_.file("stderr.txt"));
     }
 
+    // Escape through `scenes`, each the one the back key leads to, down to the title; then the
+    // two presses there that end the game.
+    void escapeToTheTitleAndEnd(std::initializer_list<const char*> scenes) {
+        for (const char* scene : scenes) {
+            escape();
+            ASSERT_TRUE(waitForScene(scene));
+        }
+        endOnTheTitle();
+    }
+
     // The window, 900 by 700 unless a test asks for another, on an X screen that holds it.
     int windowW_ = 900, windowH_ = 700;
     int screenW_ = 1280, screenH_ = 800;
@@ -245,11 +256,7 @@ TEST_F(WindowTour, TitleToDoodleGalleryAndViewerAndOutByDoubleEscape) {
     ASSERT_TRUE(waitForScene("Cbaocun"));
 
     // Out with the keyboard: gallery, mode selection, then twice on the title.
-    escape();
-    ASSERT_TRUE(waitForScene("Cselect"));
-    escape();
-    ASSERT_TRUE(waitForScene("HelloWorld"));
-    endOnTheTitle();
+    escapeToTheTitleAndEnd({"Cselect", "HelloWorld"});
     ASSERT_FALSE(HasFatalFailure());
     // Every click hit what it aimed at: no sound but the ones asked for.
     EXPECT_EQ(trace_.count({{"ev", "effect"}, {"file", "click.wav"}}), 6) << trace_.text();
@@ -320,13 +327,7 @@ TEST_F(FullHdWindowTour, SavesFromTheDoodleAndAColouringPageAndEndsWell) {
     ASSERT_GE(waitForSave("2.jpg"), 0);
     letTheCopyFly();
 
-    escape();
-    ASSERT_TRUE(waitForScene("Ctianse"));
-    escape();
-    ASSERT_TRUE(waitForScene("Cselect"));
-    escape();
-    ASSERT_TRUE(waitForScene("HelloWorld"));
-    endOnTheTitle();
+    escapeToTheTitleAndEnd({"Ctianse", "Cselect", "HelloWorld"});
     ASSERT_FALSE(HasFatalFailure());
     for (const char* name : {"data/1.jpg", "data/2.jpg"}) {
         engine::Image picture;
