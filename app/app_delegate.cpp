@@ -7,8 +7,8 @@
 #include "engine/platform.h"
 #include "engine/preferences.h"
 #include "engine/view.h"
-#include "gallery/saved_works_store.h"
 #include "menu/hello_world.h"
+#include "store/saved_works_store.h"
 
 namespace {
 constexpr float kDesignWidth = 1024;

@@ -23,7 +23,7 @@
 #include "engine/sprite_frame.h"
 #include "engine/texture_cache.h"
 #include "gallery/cbaocun.h"
-#include "gallery/saved_works_store.h"
+#include "store/saved_works_store.h"
 
 namespace bench {
 

@@ -4,8 +4,8 @@
 #include "app/kit/scene_kit.h"
 #include "colouring/ctianse.h"
 #include "engine/actions.h"
-#include "gallery/save_feedback.h"
-#include "gallery/saved_works_store.h"
+#include "store/save_feedback.h"
+#include "store/saved_works_store.h"
 
 namespace colouring {
 

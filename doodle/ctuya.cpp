@@ -9,9 +9,9 @@
 #include "doodle/background_file.h"
 #include "doodle/stroke.h"
 #include "engine/log.h"
-#include "gallery/save_feedback.h"
-#include "gallery/saved_works_store.h"
 #include "menu/cselect.h"
+#include "store/save_feedback.h"
+#include "store/saved_works_store.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "app/kit/scene_kit.h"
 #include "engine/texture_cache.h"
 #include "gallery/cbaocunci.h"
-#include "gallery/saved_works_store.h"
 #include "menu/cselect.h"
+#include "store/saved_works_store.h"
 
 namespace {
 constexpr float kRowY = 288;

@@ -2,7 +2,7 @@
 
 #include "app/kit/scene_kit.h"
 #include "gallery/cbaocun.h"
-#include "gallery/saved_works_store.h"
+#include "store/saved_works_store.h"
 
 engine::Scene* Cbaocunci::createScene() { return kit::createScene<Cbaocunci>("Cbaocunci", 1); }
 

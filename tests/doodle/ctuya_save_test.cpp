@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "gallery/saved_works_store.h"
+#include "store/saved_works_store.h"
 #include "tests/doodle/doodle_fixture.h"
 #include "tests/support/image_compare.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/saved_works_store.h"
+#include "store/saved_works_store.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 #include "tests/fuzz/fuzz_targets.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ref.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
-#include "gallery/saved_works_store.h"
+#include "store/saved_works_store.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 #include "tests/fuzz/fuzz_targets.h"
 

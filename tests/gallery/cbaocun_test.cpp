@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/texture_cache.h"
 #include "gallery/cbaocun.h"
 #include "gallery/cbaocunci.h"
-#include "engine/texture_cache.h"
-#include "gallery/saved_works_store.h"
+#include "store/saved_works_store.h"
 #include "tests/gallery/gallery_scene.h"
 #include "tests/gallery/picture_files.h"
 #include "tests/support/harness.h"

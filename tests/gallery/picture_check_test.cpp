@@ -17,7 +17,7 @@
 #include "engine/scene.h"
 #include "engine/sdl/sdl_image_codec.h"
 #include "engine/sprite.h"
-#include "gallery/saved_works_store.h"
+#include "store/saved_works_store.h"
 #include "tests/gallery/picture_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/image_compare.h"

@@ -18,7 +18,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
-#include "gallery/saved_works_store.h"
+#include "store/saved_works_store.h"
 #include "tests/gallery/picture_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/image_compare.h"

@@ -1,9 +1,9 @@
-#include "gallery/save_feedback.h"
+#include "store/save_feedback.h"
 
 #include "app/kit/scene_kit.h"
 #include "engine/actions.h"
 #include "engine/audio_player.h"
-#include "gallery/saved_works_store.h"
+#include "store/saved_works_store.h"
 
 namespace store {
 

@@ -1,4 +1,4 @@
-#include "gallery/saved_works_store.h"
+#include "store/saved_works_store.h"
 
 #include <sys/stat.h>
 
