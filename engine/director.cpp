@@ -156,7 +156,7 @@ void Director::frame(float dt) {
             width = device->screenWidth();
             height = device->screenHeight();
         }
-        const Size design = view_ ? view_->getDesignSize() : Size(1024, 576);
+        const Size design = designSizeOf(view_.get());
         r.beginTarget(0, width, height, design.width, design.height);
         r.device().clear(Color4B{0, 0, 0, 255});
         if (running_) running_->visit(r, Affine::identity());
@@ -189,7 +189,7 @@ void Director::reset() {
     view_.reset();
     projection_ = Projection::TwoD;
     stats_ = false;
-    interval_ = 1.0 / 60;
+    interval_ = kDefaultFrameInterval;
     animating_ = true;
     endRequested_ = ended_ = false;
     skipUnchanged_ = true;

@@ -26,6 +26,8 @@ public:
     View* getView() const { return view_.get(); }
     void setProjection(Projection p) { projection_ = p; }
     void setStatsOverlay(bool on) { stats_ = on; }
+    // Seconds a frame while nobody has set another interval.
+    static constexpr double kDefaultFrameInterval = 1.0 / 60;
     void setFrameInterval(double seconds) { interval_ = seconds; }
     double getFrameInterval() const { return interval_; }
 
@@ -74,7 +76,7 @@ private:
     RefPtr<View> view_;
     Projection projection_ = Projection::TwoD;
     bool stats_ = false;
-    double interval_ = 1.0 / 60;
+    double interval_ = kDefaultFrameInterval;
     Scheduler scheduler_;
     ActionManager actions_;
     EventDispatcher events_;

@@ -13,8 +13,7 @@ Scene* Scene::create() {
 
 bool Scene::init() {
     if (!Node::init()) return false;
-    const View* view = Director::instance().getView();
-    setContentSize(view ? view->getDesignSize() : Size(1024, 576));
+    setContentSize(designSizeOf(Director::instance().getView()));
     setAnchorPoint(Vec2(0, 0));
     return true;
 }

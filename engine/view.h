@@ -13,6 +13,8 @@ enum class ScalePolicy { Stretch };
 
 class View : public Ref {
 public:
+    // The design size of a view whose owner has not set one.
+    static constexpr Size kDefaultDesignSize{1024, 576};
     // A view named `name` over a screen of the given physical size.
     static View* create(const std::string& name, int screenWidth, int screenHeight);
     const std::string& getName() const { return name_; }
@@ -28,9 +30,12 @@ public:
 private:
     View(std::string name, int w, int h) : name_(std::move(name)), screenW_(w), screenH_(h) {}
     std::string name_;
-    Size design_{1024, 576};
+    Size design_ = kDefaultDesignSize;
     ScalePolicy policy_ = ScalePolicy::Stretch;
     int screenW_, screenH_;
 };
+
+// The design size of `view`; the default one while there is no view yet.
+inline Size designSizeOf(const View* view) { return view ? view->getDesignSize() : View::kDefaultDesignSize; }
 
 }  // namespace engine

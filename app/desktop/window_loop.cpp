@@ -70,7 +70,8 @@ bool WindowLoop::frame() {
 int WindowLoop::run() {
     using engine::sdl::SdlPlatform;
     engine::Director& director = engine::Director::instance();
-    const double interval = director.getFrameInterval() > 0 ? director.getFrameInterval() : 1.0 / 60;
+    const double interval = director.getFrameInterval() > 0 ? director.getFrameInterval()
+                                                             : engine::Director::kDefaultFrameInterval;
 
     last_ = SdlPlatform::now();
     double nextFrame = last_;

@@ -18,12 +18,13 @@
 #include "engine/sdl/sdl_graphics_device.h"
 #include "engine/sdl/sdl_image_codec.h"
 #include "engine/sdl/window_placement.h"
+#include "engine/touch.h"
 
 namespace engine::sdl {
 
 namespace {
 
-constexpr int kBackKey = 6;
+constexpr int kBackKey = int(KeyCode::Back);
 constexpr int kMaxScreenSide = 16384;
 
 // Blocks of a screen picture's size (read-backs, full decodes, surfaces: a 1024x576 picture is

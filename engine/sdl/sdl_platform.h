@@ -8,13 +8,14 @@
 #include <string>
 
 #include "engine/platform.h"
+#include "engine/view.h"
 
 namespace engine::sdl {
 
 struct WindowOptions {
     std::string title = "Crayonbox";
     std::string iconFile;  // a PNG the window shows as its icon; empty: none
-    int width = 1024, height = 576;
+    int width = int(View::kDefaultDesignSize.width), height = int(View::kDefaultDesignSize.height);
     bool fullscreen = false;
     bool resizable = true;
     bool accelerated = false;  // the software renderer unless asked
@@ -33,7 +34,7 @@ struct ShellInput {
     enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyReleased, Quit, Background, Foreground, Resized, Exposed };
     Kind kind;
     float x = 0, y = 0;  // physical pixels, origin top-left
-    int key = 0;         // engine key code (6 for Escape and the Android back key)
+    int key = 0;         // engine key code (KeyCode::Back for Escape and the Android back key)
     int width = 0, height = 0;
 };
 
