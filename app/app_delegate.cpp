@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_client.h"
 #include "app/analytics_driver.h"
+#include "app/kit/game_layout.h"
 #include "engine/audio_player.h"
 #include "engine/director.h"
 #include "engine/platform.h"
@@ -11,14 +12,11 @@
 #include "store/saved_works_store.h"
 
 namespace {
-constexpr float kDesignWidth = 1024;
-constexpr float kDesignHeight = 576;
-constexpr double kFrameInterval = 1.0 / 60;
 // A view made here has no shell that knows the screen; the graphics device does when there is one.
 engine::View* makeView() {
     const engine::Platform& p = engine::platform();
-    int w = p.graphics ? p.graphics->screenWidth() : int(kDesignWidth);
-    int h = p.graphics ? p.graphics->screenHeight() : int(kDesignHeight);
+    int w = p.graphics ? p.graphics->screenWidth() : int(kit::kDesignWidth);
+    int h = p.graphics ? p.graphics->screenHeight() : int(kit::kDesignHeight);
     return engine::View::create("My Game", w, h);
 }
 }  // namespace
@@ -27,10 +25,10 @@ bool AppDelegate::launchFinished() {
     engine::Director& director = engine::Director::instance();
     // The shells make their view before launch; a launch without one makes its own.
     if (!director.getView()) director.setView(makeView());
-    director.getView()->setDesignResolution(kDesignWidth, kDesignHeight, engine::ScalePolicy::Stretch);
+    director.getView()->setDesignResolution(kit::kDesignWidth, kit::kDesignHeight, engine::ScalePolicy::Stretch);
     director.setProjection(engine::Projection::TwoD);
     director.setStatsOverlay(false);
-    director.setFrameInterval(kFrameInterval);
+    director.setFrameInterval(kit::kFrameInterval);
 
     // A game killed right after writing a picture may have left the counter below it.
     store::repairCounter();

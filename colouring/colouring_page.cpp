@@ -14,7 +14,6 @@ constexpr float kMoveSeconds = 0.5f;
 constexpr float kHomeScale = 0.5f;
 // Touches at or below this height (the palette row, save and clear) never send a picture home.
 constexpr float kSendHomeAbove = 200;
-constexpr engine::Vec2 kSaveButtonAt{850, 50};
 }  // namespace
 
 bool ColouringPage::init() {
@@ -26,7 +25,7 @@ bool ColouringPage::init() {
     store::ensureCounter();
     moving_ = false;
     kit::listen(this, false);
-    kit::addSprite(this, content_.background, {512, 288}, 0);
+    kit::addSprite(this, content_.background, kit::kScreenCentre, 0);
     addniu();
     addhuabi();
     return true;
@@ -54,15 +53,15 @@ void ColouringPage::addniu() {
 }
 
 void ColouringPage::addhuabi() {
-    kit::addSprite(this, "huabibg.png", {412, 50}, 2);
+    kit::addSprite(this, "huabibg.png", kit::kPaletteTray, 2);
     for (const kit::PaletteEntry& entry : kit::kPalette) {
         engine::Sprite* sprite = kit::addSprite(this, entry.raised, entry.position, 3);
         sprite->setTag(entry.brush);
         entries_[entry.brush - 1] = sprite;
     }
-    saveButton_ = kit::addSprite(this, "baocunanniu.png", kSaveButtonAt, 3);
-    clearButton_ = kit::addSprite(this, "qingkong.png", {955, 50}, 3);
-    returnButton_ = kit::addSprite(this, "return.png", {960, 525}, 10);
+    saveButton_ = kit::addSprite(this, "baocunanniu.png", kit::kPageSave, 3);
+    clearButton_ = kit::addSprite(this, "qingkong.png", kit::kPageClear, 3);
+    returnButton_ = kit::addSprite(this, "return.png", kit::kReturnButton, 10);
 }
 
 void ColouringPage::selecthuabi() {
@@ -194,7 +193,7 @@ void ColouringPage::save() {
 }
 
 void ColouringPage::callback(float) {
-    store::flyIntoButton(this, savedPicture_, {512, 288}, kSaveButtonAt);
+    store::flyIntoButton(this, savedPicture_, kit::kScreenCentre, kit::kPageSave);
 }
 
 void ColouringPage::clear() {

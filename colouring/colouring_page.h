@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/game_layout.h"
 #include "engine/layer.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
@@ -83,7 +84,7 @@ public:
     engine::Sprite* regionByRectangles(int spot, engine::Vec2 touch) const;
 
     // Where an enlarged picture and the board stand, and where the board rests.
-    static constexpr engine::Vec2 kEnlargedPlace{512, 340};
+    static constexpr engine::Vec2 kEnlargedPlace = kit::kEnlargedPicture;
     static constexpr engine::Vec2 kBoardRest{-400, 340};
 
 protected:

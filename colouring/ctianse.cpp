@@ -11,16 +11,16 @@ engine::Scene* Ctianse::createScene() { return kit::createScene<Ctianse>("Ctians
 bool Ctianse::init() {
     if (!Layer::init()) return false;
     kit::listen(this, false);
-    kit::addSprite(this, "tiansebg.jpg", {512, 288}, 0);
+    kit::addSprite(this, "tiansebg.jpg", kit::kScreenCentre, 0);
     addkuang();
-    returnButton_ = kit::addSprite(this, "return.png", {960, 525}, 2);
+    returnButton_ = kit::addSprite(this, "return.png", kit::kReturnButton, 2);
     return true;
 }
 
 void Ctianse::addkuang() {
-    animalCard_ = kit::addSprite(this, "tiansedongwu.png", {212, 288}, 1);
-    oceanCard_ = kit::addSprite(this, "tiansehaiyang.png", {512, 288}, 1);
-    plantCard_ = kit::addSprite(this, "tiansezhiwu.png", {812, 288}, 1);
+    animalCard_ = kit::addSprite(this, "tiansedongwu.png", kit::kCategoryCards[0], 1);
+    oceanCard_ = kit::addSprite(this, "tiansehaiyang.png", kit::kCategoryCards[1], 1);
+    plantCard_ = kit::addSprite(this, "tiansezhiwu.png", kit::kCategoryCards[2], 1);
 }
 
 bool Ctianse::onTouchBegan(engine::Touch* touch, engine::Event*) {

@@ -15,15 +15,13 @@
 
 namespace {
 
-constexpr int kCanvasWidth = 1024;
-constexpr int kCanvasHeight = 576;
+// The canvas covers the whole screen.
+constexpr int kCanvasWidth = int(kit::kDesignWidth);
+constexpr int kCanvasHeight = int(kit::kDesignHeight);
 // A fresh canvas, and a cleared one before its pictures go back in.
 constexpr engine::Color4B kTransparent{0, 0, 0, 0};
 // Only touches below this height reach the palette.
 constexpr float kPaletteTop = 200;
-// Where each thumbnail of the open chooser stands.
-constexpr engine::Vec2 kThumbnailPlaces[4] = {{454, 46}, {549, 46}, {643, 46}, {737, 46}};
-constexpr engine::Vec2 kSaveButtonPlace{955, 50};
 constexpr engine::Vec2 kFlyStart{400, 288};
 
 std::string backgroundPicture(int number) {
@@ -78,9 +76,9 @@ void Ctuya::addzhi() {
     paper_ = canvasPicture("zhi.png", kPaperPlace);
     canvas_->drawNode(paper_.get());
 
-    track_ = kit::addSprite(this, "zhizhen.png", {960, 338}, 2);
-    knob_ = kit::addSprite(this, "bianniu.png", {958, 338}, 2);
-    tray_ = kit::addSprite(this, "huabibg.png", {412, 50}, 2);
+    track_ = kit::addSprite(this, "zhizhen.png", kit::kKnobTrack, 2);
+    knob_ = kit::addSprite(this, "bianniu.png", kit::kKnobRest, 2);
+    tray_ = kit::addSprite(this, "huabibg.png", kit::kPaletteTray, 2);
     for (const kit::PaletteEntry& entry : kit::kPalette) {
         const bool chosen = entry.brush == kit::kFirstBrush;
         engine::Sprite* sprite = kit::addSprite(this, chosen ? entry.pressed : entry.raised, entry.position, 3);
@@ -88,10 +86,10 @@ void Ctuya::addzhi() {
         entries_[entry.brush - 1] = sprite;
         if (chosen) selected_ = sprite;
     }
-    backgroundButton_ = kit::addSprite(this, "huanbg.png", {850, 50}, 3);
-    saveButton_ = kit::addSprite(this, "baocunanniu.png", kSaveButtonPlace, 3);
-    clearButton_ = kit::addSprite(this, "qingkong.png", {955, 145}, 3);
-    returnButton_ = kit::addSprite(this, "return.png", {960, 525}, 10);
+    backgroundButton_ = kit::addSprite(this, "huanbg.png", kit::kBackgroundButton, 3);
+    saveButton_ = kit::addSprite(this, "baocunanniu.png", kit::kDoodleSave, 3);
+    clearButton_ = kit::addSprite(this, "qingkong.png", kit::kDoodleClear, 3);
+    returnButton_ = kit::addSprite(this, "return.png", kit::kReturnButton, 10);
 }
 
 int Ctuya::brush() const { return selected_ ? selected_->getTag() : 0; }
@@ -173,12 +171,12 @@ void Ctuya::changebg() {
     }
     chooserOpen_ = true;
     kit::swapImage(backgroundButton_, "unhuanbg.png");
-    chooserFrame_ = kit::addSprite(this, "beijingkuang.png", {595, 50}, 5);
-    chooserStrip_ = kit::addSprite(this, "beijingtiao.png", {595, 50}, 6);
-    for (int k = 1; k <= 4; ++k) thumbnails_[k - 1] = kit::addSprite(this, thumbnailPicture(k), kThumbnailPlaces[k - 1], 7);
+    chooserFrame_ = kit::addSprite(this, "beijingkuang.png", kit::kChooser, 5);
+    chooserStrip_ = kit::addSprite(this, "beijingtiao.png", kit::kChooser, 6);
+    for (int k = 1; k <= 4; ++k) thumbnails_[k - 1] = kit::addSprite(this, thumbnailPicture(k), kit::kChooserThumbnails[k - 1], 7);
 }
 
-void Ctuya::callback(float) { store::flyIntoButton(this, savedPicture_, kFlyStart, kSaveButtonPlace); }
+void Ctuya::callback(float) { store::flyIntoButton(this, savedPicture_, kFlyStart, kit::kDoodleSave); }
 
 void Ctuya::resetCanvas() {
     canvas_->begin();

@@ -3,6 +3,7 @@
 // pictures. The background, the paper and every stroke live as pixels in one canvas texture;
 // around it sit the palette, the size slider, the clear, background, save and return buttons.
 
+#include "app/kit/game_layout.h"
 #include "engine/ref.h"
 #include "engine/layer.h"
 #include "engine/render_texture.h"
@@ -58,8 +59,8 @@ public:
     int savedPicture() const { return savedPicture_; }
 
     // Where the pictures lie in the canvas, and the knob's travel.
-    static constexpr engine::Vec2 kBackgroundPlace{512, 288};
-    static constexpr engine::Vec2 kPaperPlace{462, 328};
+    static constexpr engine::Vec2 kBackgroundPlace = kit::kScreenCentre;
+    static constexpr engine::Vec2 kPaperPlace = kit::kDoodlePaper;
     static constexpr float kKnobTop = 438, kKnobBottom = 238;
 
 private:

@@ -10,16 +10,15 @@
 #include "store/saved_works_store.h"
 
 namespace {
-constexpr float kRowY = 288;
-// Space before the first frame and between neighbours.
-constexpr float kGap = 50;
+constexpr float kRowY = kit::kGalleryRowY;
+constexpr float kGap = kit::kGalleryGap;
 // The row's right end: 50 points from the screen's right edge.
 constexpr float kRightBound = 974;
 // Sideways travel beyond this many whole points makes a touch a drag, not a tap.
 constexpr double kTapSlack = 29;
 constexpr float kPictureScaleX = 0.2f;
 constexpr float kPictureScaleY = 0.34f;
-constexpr float kScreenWidth = 1024;
+constexpr float kScreenWidth = kit::kDesignWidth;
 // A frame that comes within this many points of the screen has its picture, decoded then; one
 // that goes farther than kFarReach gives it back. Between the two a frame keeps what it has, so
 // that dragging to and fro does not decode the same pictures again and again. A row of ten
@@ -39,13 +38,13 @@ bool Cbaocun::init() {
     addbg();
     addclipnode();
     empty_ = thumbnails_.empty();
-    if (empty_) kit::addSprite(this, "baocuntishi.png", {512, 288}, 100);
+    if (empty_) kit::addSprite(this, "baocuntishi.png", kit::kScreenCentre, 100);
     return true;
 }
 
 void Cbaocun::addbg() {
-    kit::addSprite(this, "baocunbg.jpg", {512, 288}, 0);
-    returnButton_ = kit::addSprite(this, "return.png", {960, 525}, 2);
+    kit::addSprite(this, "baocunbg.jpg", kit::kScreenCentre, 0);
+    returnButton_ = kit::addSprite(this, "return.png", kit::kReturnButton, 2);
 }
 
 void Cbaocun::addclipnode() {

@@ -13,16 +13,16 @@ bool Cbaocunci::init() {
 }
 
 bool Cbaocunci::init(int number) {
-    kit::addSprite(this, "baocuncibg.jpg", {512, 288}, 0);
+    kit::addSprite(this, "baocuncibg.jpg", kit::kScreenCentre, 0);
     // The file may have gone since the gallery listed it; then there is nothing to show or delete.
     picture_ = store::loadPicture(number, store::kViewerCrop);
     if (picture_) {
         picture_->setTag(number);
-        picture_->setPosition(480, 288);
+        picture_->setPosition(kit::kViewerPicture);
         addChild(picture_, 1);
     }
-    deleteButton_ = kit::addSprite(this, "qingkong.png", {970, 288}, 1);
-    returnButton_ = kit::addSprite(this, "return.png", {960, 525}, 1);
+    deleteButton_ = kit::addSprite(this, "qingkong.png", kit::kDeleteButton, 1);
+    returnButton_ = kit::addSprite(this, "return.png", kit::kReturnButton, 1);
     return true;
 }
 

@@ -37,17 +37,17 @@ bool Cselect::init() {
     if (!Layer::init()) return false;
     kit::listen(this, false);
 
-    kit::addSprite(this, "selectbg.jpg", {512, 288}, 0);
+    kit::addSprite(this, "selectbg.jpg", kit::kScreenCentre, 0);
 
-    tuya_ = addActivity(this, "tuya.png", {212, 288}, 0.0f);
-    tianse_ = addActivity(this, "tianse.png", {512, 288}, 0.3f);
-    baocun_ = addActivity(this, "baocun.png", {812, 288}, 0.6f);
+    tuya_ = addActivity(this, "tuya.png", kit::kActivityButtons[0], 0.0f);
+    tianse_ = addActivity(this, "tianse.png", kit::kActivityButtons[1], 0.3f);
+    baocun_ = addActivity(this, "baocun.png", kit::kActivityButtons[2], 0.6f);
 
     tuyaHighlight_ = addHighlight(this, tuya_);
     tianseHighlight_ = addHighlight(this, tianse_);
     baocunHighlight_ = addHighlight(this, baocun_);
 
-    return_ = kit::addSprite(this, "return.png", {960, 525}, 2);
+    return_ = kit::addSprite(this, "return.png", kit::kReturnButton, 2);
     return true;
 }
 

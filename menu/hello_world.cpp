@@ -46,12 +46,12 @@ bool HelloWorld::init() {
     exitCount_ = 0;
     kit::listen(this, false);
 
-    kit::addSprite(this, "mainbg.png", {512, 288}, 0);
+    kit::addSprite(this, "mainbg.png", kit::kScreenCentre, 0);
 
-    laba_ = kit::addSprite(this, "laba.png", {70, 510}, 1);
-    // The marker sits 20 points in from the speaker's top-right corner and moves with it.
+    laba_ = kit::addSprite(this, "laba.png", kit::kSpeakerButton, 1);
+    // The marker sits a few points in from the speaker's top-right corner and moves with it.
     engine::Size speaker = laba_->getContentSize();
-    musicOff_ = kit::addSprite(laba_, "music_off.png", {speaker.width - 20, speaker.height - 20}, 0);
+    musicOff_ = kit::addSprite(laba_, "music_off.png", {speaker.width - kit::kMusicOffInset, speaker.height - kit::kMusicOffInset}, 0);
 
     // Asked for on every visit; the preference then decides whether it stays paused.
     engine::AudioPlayer& audio = engine::AudioPlayer::instance();
@@ -74,9 +74,9 @@ bool HelloWorld::init() {
         break;
     }
 
-    help_ = kit::addSprite(this, "help.png", {930, 510}, 1);
+    help_ = kit::addSprite(this, "help.png", kit::kHelpButton, 1);
 
-    play_ = kit::addSprite(this, "play.png", {500, 258}, 1);
+    play_ = kit::addSprite(this, "play.png", kit::kPlayButton, 1);
     play_->runAction(engine::RepeatForever::create(engine::Sequence::create({
         engine::ScaleTo::create(0.5f, 1.1f),
         engine::ScaleTo::create(0.5f, 0.9f),
@@ -84,8 +84,8 @@ bool HelloWorld::init() {
 
     // The bear swings between -5 and +5 degrees about a pivot on its bottom edge.
     xiong_ = engine::Sprite::create("xiong.png");
-    xiong_->setPosition({690, -20});
-    xiong_->setAnchorPoint({0.6f, 0});
+    xiong_->setPosition(kit::kBear);
+    xiong_->setAnchorPoint(kit::kBearAnchor);
     xiong_->runAction(engine::RepeatForever::create(engine::Sequence::create({
         engine::RotateBy::create(0.2f, -5),
         engine::RotateBy::create(0.4f, 10),

@@ -1,6 +1,7 @@
 #include "menu/help.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "app/kit/scene_kit.h"
 #include "engine/actions.h"
@@ -8,7 +9,9 @@
 
 namespace {
 constexpr int kPageCount = 3;
-constexpr float kPageWidth = 1024;
+static_assert(std::size(kit::kHelpDots) == kPageCount, "a dot for each page");
+// The pages lie side by side, a screen wide each.
+constexpr float kPageWidth = kit::kDesignWidth;
 // A swipe must travel more than this many points sideways to turn a page.
 constexpr float kSwipeDistance = 30;
 constexpr float kSlideSeconds = 0.5f;
@@ -27,16 +30,16 @@ bool Help::init() {
     for (int i = 0; i < kPageCount; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "help_%d.png", i + 1);
-        kit::addSprite(strip_, name, {kPageWidth * i + 512, 288}, 0);
+        kit::addSprite(strip_, name, {kPageWidth * i + kit::kScreenCentre.x, kit::kScreenCentre.y}, 0);
     }
 
     for (int i = 0; i < kPageCount; ++i)
-        dots_.push_back(kit::addSprite(this, "help_mie.png", {200.0f * i + 362, 34}, 0));
+        dots_.push_back(kit::addSprite(this, "help_mie.png", kit::kHelpDots[i], 0));
     setdian();
 
     // The background only frames the button; it is never tested.
-    kit::addSprite(this, "help_canclebg.png", {967, 516}, 0);
-    close_ = kit::addSprite(this, "help_cancle.png", {977, 530}, 0);
+    kit::addSprite(this, "help_canclebg.png", kit::kHelpCloseBackdrop, 0);
+    close_ = kit::addSprite(this, "help_cancle.png", kit::kHelpClose, 0);
     return true;
 }
 

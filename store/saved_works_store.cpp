@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/kit/game_layout.h"
 #include "engine/directory_lock.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -28,8 +29,9 @@ constexpr const char* kLogTag = "store";
 constexpr const char* kCounterName = "count.txt";
 // A counter this program wrote is at most ten digits; anything longer than this is not one.
 constexpr std::size_t kCounterReadLimit = 64;
-constexpr int kPictureWidth = 1024;
-constexpr int kPictureHeight = 576;
+// A saved picture is the whole screen.
+constexpr int kPictureWidth = int(kit::kDesignWidth);
+constexpr int kPictureHeight = int(kit::kDesignHeight);
 // Failed writes a save tries before it gives up (a full disk fails them all alike).
 constexpr int kSaveAttempts = 3;
 // How long a save waits for another game on the same folder to finish its own save (a fraction

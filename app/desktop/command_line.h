@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "app/kit/game_layout.h"
+
 namespace desktop {
 
-// A size in physical pixels, from "WxH".
+// A size in physical pixels, from "WxH"; a point of the design space a pixel unless given.
 struct PixelSize {
-    int width = 1024;
-    int height = 576;
+    int width = int(kit::kDesignWidth);
+    int height = int(kit::kDesignHeight);
     bool operator==(const PixelSize&) const = default;
 };
 

@@ -5,12 +5,9 @@
 
 namespace desktop {
 
-namespace {
-constexpr double kFrameSeconds = 1.0 / 60;
-}  // namespace
-
 bool HeadlessRunner::frame() {
-    session_.frame(kFrameSeconds);
+    // The simulated clock steps by the interval the app set at launch: 1/60 s.
+    session_.frame(engine::Director::instance().getFrameInterval());
     return !session_.ended();
 }
 

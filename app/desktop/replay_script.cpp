@@ -9,12 +9,15 @@
 #include <cstring>
 #include <sstream>
 
+#include "app/kit/game_layout.h"
+
 namespace desktop {
 
 namespace {
 
-// Frames of exactly 1/60 s.
-constexpr double kFramesPerSecond = 60.0;
+// Frames of exactly 1/60 s: the game's own frame rate, which outside tools rely on.
+constexpr double kFramesPerSecond = kit::kFramesPerSecond;
+static_assert(kit::kFramesPerSecond == 60, "replay scripts count frames of 1/60 s");
 // How much of a word an error message quotes.
 constexpr std::size_t kQuotedLength = 32;
 
@@ -140,7 +143,7 @@ std::string parseCommand(const std::vector<std::string>& words, const std::strin
         cmd.kind = Kind::Key;
         if (auto e = expectArgs(1, "key back, or key N"); !e.empty()) return e;
         if (words[1] == "back") {
-            cmd.key = 6;  // the back key, shared with Escape
+            cmd.key = int(kit::kBackKey);
             return {};
         }
         if (!parseCount(words[1], cmd.key)) return quoted(words[1]) + " is neither 'back' nor a key code";

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "app/kit/game_layout.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/layer.h"
@@ -12,9 +13,6 @@
 #include "engine/sprite.h"
 
 namespace kit {
-
-// The back key's code, shared with Escape.
-constexpr engine::KeyCode kBackKey = engine::KeyCode::Back;
 
 // Layer factory: a zero-initialised layer of class L, set up by its init(); autoreleased on
 // success, destroyed on failure (null).

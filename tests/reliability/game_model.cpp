@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "app/kit/game_layout.h"
+
 namespace reliability {
 
 namespace {
 
 constexpr int kMaxPictures = 10;
-constexpr int kBackKey = 6;
+constexpr int kBackKey = int(kit::kBackKey);
 // The mode selection's highlight: the activity's scene change is asked for 36 frames after the touch.
 constexpr std::uint64_t kFlashFrames = 36;
 // The title's second back press counts within 5 s (300 frames) of the first.

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/kit/game_layout.h"
+
 namespace reliability {
 
 namespace {
 
-constexpr int kBackKey = 6;
+constexpr int kBackKey = int(kit::kBackKey);
 
 std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Where the game's controls are, in design points (1024 x 576, origin bottom-left), for the
-// random play generator. Positions are the game's layout; sizes are read from the built images,
-// so a redrawn button keeps its touch target right.
+// Where the game's controls are, in design points (origin bottom-left), for the random play
+// generator. Positions are the game's own (app/kit/game_layout.h, palette.h); sizes are read from
+// the built images, so a redrawn button keeps its touch target right.
 
 #include <string>
 
