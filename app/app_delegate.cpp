@@ -2,7 +2,9 @@
 
 #include "analytics/analytics_client.h"
 #include "app/analytics_driver.h"
+#include "app/game_scenes.h"
 #include "app/kit/game_layout.h"
+#include "app/kit/scene_router.h"
 #include "engine/audio_player.h"
 #include "engine/director.h"
 #include "engine/platform.h"
@@ -32,6 +34,9 @@ bool AppDelegate::launchFinished() {
 
     // A game killed right after writing a picture may have left the counter below it.
     store::repairCounter();
+
+    // Every scene the others open by id, before the first one is built.
+    registerGameScenes(kit::SceneRouter::instance());
 
     // Built before analytics starts and before the first frame, so the music is already asked for.
     engine::Scene* title = HelloWorld::createScene();

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/game_scenes.h"
+#include "app/kit/scene_router.h"
 #include "doodle/ctuya.h"
 #include "engine/audio_player.h"
 #include "engine/director.h"
@@ -41,6 +43,7 @@ EngineStage::EngineStage(const std::string& assetDir, int width, int height) : w
     engine::Log::setLevel(engine::LogLevel::Warning);
     engine::Trace::instance().setRecording(false);
     engine::AudioPlayer::instance().setMuted(true);
+    registerGameScenes(kit::SceneRouter::instance());
 }
 
 EngineStage::~EngineStage() {

@@ -2,7 +2,7 @@
 
 #include "app/kit/palette.h"
 #include "app/kit/scene_kit.h"
-#include "colouring/ctianse.h"
+#include "app/kit/scene_router.h"
 #include "engine/actions.h"
 #include "store/save_feedback.h"
 #include "store/saved_works_store.h"
@@ -100,7 +100,7 @@ bool ColouringPage::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (kit::hit(returnButton_, touchPoint_)) {
         kit::playClick();
         kit::swapImage(returnButton_, "unreturn.png");
-        kit::changeScene(Ctianse::createScene());
+        kit::changeScene(kit::SceneId::Ctianse);
     }
     if (kit::hit(clearButton_, touchPoint_)) clear();
     for (int i = 0; i < kSpots; ++i) pictureStep(i);
@@ -210,7 +210,7 @@ void ColouringPage::onTouchEnded(engine::Touch*, engine::Event*) {
 }
 
 void ColouringPage::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key == kit::kBackKey) kit::changeScene(Ctianse::createScene());
+    if (key == kit::kBackKey) kit::changeScene(kit::SceneId::Ctianse);
 }
 
 }  // namespace colouring

@@ -1,10 +1,7 @@
 #include "colouring/ctianse.h"
 
 #include "app/kit/scene_kit.h"
-#include "colouring/cdongwu.h"
-#include "colouring/chaiyang.h"
-#include "colouring/czhiwu.h"
-#include "menu/cselect.h"
+#include "app/kit/scene_router.h"
 
 engine::Scene* Ctianse::createScene() { return kit::createScene<Ctianse>("Ctianse"); }
 
@@ -28,23 +25,23 @@ bool Ctianse::onTouchBegan(engine::Touch* touch, engine::Event*) {
     // Each test stands on its own, in this order.
     if (kit::hit(returnButton_, at)) {
         kit::playClick();
-        kit::changeScene(Cselect::createScene());
+        kit::changeScene(kit::SceneId::Cselect);
     }
     if (kit::hit(animalCard_, at)) {
         kit::playClick();
-        kit::changeScene(Cdongwu::createScene());
+        kit::changeScene(kit::SceneId::Cdongwu);
     }
     if (kit::hit(plantCard_, at)) {
         kit::playClick();
-        kit::changeScene(Czhiwu::createScene());
+        kit::changeScene(kit::SceneId::Czhiwu);
     }
     if (kit::hit(oceanCard_, at)) {
         kit::playClick();
-        kit::changeScene(Chaiyang::createScene());
+        kit::changeScene(kit::SceneId::Chaiyang);
     }
     return true;
 }
 
 void Ctianse::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key == kit::kBackKey) kit::changeScene(Cselect::createScene());
+    if (key == kit::kBackKey) kit::changeScene(kit::SceneId::Cselect);
 }

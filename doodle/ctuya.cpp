@@ -6,10 +6,10 @@
 
 #include "app/kit/palette.h"
 #include "app/kit/scene_kit.h"
+#include "app/kit/scene_router.h"
 #include "doodle/background_file.h"
 #include "doodle/stroke.h"
 #include "engine/log.h"
-#include "menu/cselect.h"
 #include "store/save_feedback.h"
 #include "store/saved_works_store.h"
 
@@ -136,7 +136,7 @@ void Ctuya::onTouchEnded(engine::Touch*, engine::Event*) {
 }
 
 void Ctuya::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key == kit::kBackKey) kit::changeScene(Cselect::createScene());
+    if (key == kit::kBackKey) kit::changeScene(kit::SceneId::Cselect);
 }
 
 void Ctuya::setselecthuabi() {
@@ -246,5 +246,5 @@ void Ctuya::save() {
 void Ctuya::leave() {
     kit::playClick();
     kit::swapImage(returnButton_, "unreturn.png");
-    kit::changeScene(Cselect::createScene());
+    kit::changeScene(kit::SceneId::Cselect);
 }

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/kit/scene_kit.h"
+#include "app/kit/scene_router.h"
 #include "engine/texture_cache.h"
 #include "gallery/cbaocunci.h"
-#include "menu/cselect.h"
 #include "store/saved_works_store.h"
 
 namespace {
@@ -135,7 +135,7 @@ bool Cbaocun::onTouchBegan(engine::Touch* touch, engine::Event*) {
     moved_ = false;
     if (kit::hit(returnButton_, at)) {
         kit::playClick();
-        kit::changeScene(Cselect::createScene());
+        kit::changeScene(kit::SceneId::Cselect);
     }
     return true;  // always, so that the drag and the tap arrive
 }
@@ -185,5 +185,5 @@ void Cbaocun::onTouchEnded(engine::Touch* touch, engine::Event*) {
 }
 
 void Cbaocun::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key == kit::kBackKey) kit::changeScene(Cselect::createScene());
+    if (key == kit::kBackKey) kit::changeScene(kit::SceneId::Cselect);
 }

@@ -1,7 +1,7 @@
 #include "gallery/cbaocunci.h"
 
 #include "app/kit/scene_kit.h"
-#include "gallery/cbaocun.h"
+#include "app/kit/scene_router.h"
 #include "store/saved_works_store.h"
 
 engine::Scene* Cbaocunci::createScene() { return kit::createScene<Cbaocunci>("Cbaocunci", 1); }
@@ -32,15 +32,15 @@ bool Cbaocunci::onTouchBegan(engine::Touch* touch, engine::Event*) {
         kit::playClick();
         // The counter stays: the number is never given out again.
         if (picture_) store::deletePicture(picture_->getTag());
-        kit::changeScene(Cbaocun::createScene());
+        kit::changeScene(kit::SceneId::Cbaocun);
     }
     if (kit::hit(returnButton_, at)) {
         kit::playClick();
-        kit::changeScene(Cbaocun::createScene());
+        kit::changeScene(kit::SceneId::Cbaocun);
     }
     return true;
 }
 
 void Cbaocunci::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key == kit::kBackKey) kit::changeScene(Cbaocun::createScene());
+    if (key == kit::kBackKey) kit::changeScene(kit::SceneId::Cbaocun);
 }

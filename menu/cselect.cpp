@@ -1,11 +1,8 @@
 #include "menu/cselect.h"
 
 #include "app/kit/scene_kit.h"
-#include "colouring/ctianse.h"
-#include "doodle/ctuya.h"
+#include "app/kit/scene_router.h"
 #include "engine/actions.h"
-#include "gallery/cbaocun.h"
-#include "menu/hello_world.h"
 
 namespace {
 constexpr float kFadeSeconds = 0.3f;
@@ -85,15 +82,15 @@ bool Cselect::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void Cselect::onTouchEnded(engine::Touch*, engine::Event*) {
     kit::swapImage(return_, "return.png");
     // Only where the touch began counts, tested against the normal image.
-    if (kit::hit(return_, touchStart_)) kit::changeScene(HelloWorld::createScene());
+    if (kit::hit(return_, touchStart_)) kit::changeScene(kit::SceneId::HelloWorld);
 }
 
 void Cselect::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key == kit::kBackKey) kit::changeScene(HelloWorld::createScene());
+    if (key == kit::kBackKey) kit::changeScene(kit::SceneId::HelloWorld);
 }
 
-void Cselect::replaceTotuya() { kit::changeScene(Ctuya::createScene()); }
+void Cselect::replaceTotuya() { kit::changeScene(kit::SceneId::Ctuya); }
 
-void Cselect::replaceTotianse() { kit::changeScene(Ctianse::createScene()); }
+void Cselect::replaceTotianse() { kit::changeScene(kit::SceneId::Ctianse); }
 
-void Cselect::replaceTobaocun() { kit::changeScene(Cbaocun::createScene()); }
+void Cselect::replaceTobaocun() { kit::changeScene(kit::SceneId::Cbaocun); }

@@ -2,14 +2,13 @@
 
 #include "analytics/analytics_client.h"
 #include "app/kit/scene_kit.h"
+#include "app/kit/scene_router.h"
 #include "engine/actions.h"
 #include "engine/audio_player.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/preferences.h"
-#include "menu/cselect.h"
-#include "menu/help.h"
 
 namespace {
 // The music preference: 0 never set (first run), 1 music on, 2 music off.
@@ -107,9 +106,9 @@ bool HelloWorld::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-void HelloWorld::clickplay() { kit::changeScene(Cselect::createScene()); }
+void HelloWorld::clickplay() { kit::changeScene(kit::SceneId::Cselect); }
 
-void HelloWorld::clickhelp() { kit::changeScene(Help::createScene()); }
+void HelloWorld::clickhelp() { kit::changeScene(kit::SceneId::Help); }
 
 void HelloWorld::clicklaba() {
     engine::Preferences& prefs = engine::Preferences::instance();

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "app/kit/scene_kit.h"
+#include "app/kit/scene_router.h"
 #include "engine/actions.h"
-#include "menu/hello_world.h"
 
 namespace {
 constexpr int kPageCount = 3;
@@ -50,7 +50,7 @@ void Help::setdian() {
 
 bool Help::onTouchBegan(engine::Touch* touch, engine::Event*) {
     touchStart_ = touch->getLocation();
-    if (kit::hit(close_, touchStart_)) kit::changeScene(HelloWorld::createScene());
+    if (kit::hit(close_, touchStart_)) kit::changeScene(kit::SceneId::HelloWorld);
     return true;
 }
 
@@ -72,5 +72,5 @@ void Help::onTouchEnded(engine::Touch* touch, engine::Event*) {
 }
 
 void Help::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key == kit::kBackKey) kit::changeScene(HelloWorld::createScene());
+    if (key == kit::kBackKey) kit::changeScene(kit::SceneId::HelloWorld);
 }

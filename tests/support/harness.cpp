@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/game_scenes.h"
+#include "app/kit/scene_router.h"
 #include "devkit/temp_dir.h"
 #include "engine/audio_player.h"
 #include "engine/file_utils.h"
@@ -96,6 +98,8 @@ Harness::Harness(int w, int h, const std::string& dataDir) : impl_(std::make_uni
     engine::Trace::instance().setRecording(true);
     engine::Trace::instance().clearRecorded();
     engine::AudioPlayer::instance().setMuted(false);
+    // The scenes open one another as in the game (a test may have taken some away).
+    registerGameScenes(kit::SceneRouter::instance());
 }
 
 Harness::~Harness() {
