@@ -3,6 +3,7 @@
 // enlarged onto the board at a touch, its parts filled by touches with the palette's colour,
 // and the save, clear and return buttons. Each page class gives only its content table.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "engine/touch.h"
 
 namespace colouring {
+
+// Every page has five pictures, each resting at its own spot.
+inline constexpr int kSpots = 5;
 
 // One colourable part: its image and its centre in the outline's own pixels (from the bottom-left).
 struct RegionSpec {
@@ -27,14 +31,13 @@ struct PictureSpec {
     std::vector<RegionSpec> regions;
 };
 
-// What differs between the pages.
+// What differs between the pages. The game's pages take their pictures from the tables written
+// from the art's table (colouring/picture_tables.h, generated).
 struct PageContent {
     const char* background;
-    PictureSpec pictures[5];  // spots 1 to 5, in the order touches are tested
-    bool paletteClicks;       // the plant page clicks when a palette entry is chosen
+    std::span<const PictureSpec, kSpots> pictures;  // spots 1 to 5, in the order touches are tested
+    bool paletteClicks;                             // the plant page clicks when a palette entry is chosen
 };
-
-inline constexpr int kSpots = 5;
 
 class ColouringPage : public engine::Layer {
 public:

@@ -59,15 +59,18 @@ def read_table(path=TABLE):
                 continue
             where = "%s:%d" % (os.path.basename(path), number)
             kind = line[0]
-            if kind == "page" and len(line) == 2:
-                page = line[1]
-            elif kind == "picture" and len(line) == 5 and page:
-                spot = sum(1 for p in pictures if p.page == page) + 1
-                pictures.append(PictureEntry(page, spot, line[1], line[2], (int(line[3]), int(line[4]))))
-            elif kind == "region" and len(line) == 4 and pictures:
-                pictures[-1].regions.append((line[1], (int(line[2]), int(line[3]))))
-            else:
-                raise TableError("%s: cannot read %r" % (where, raw.strip()))
+            try:
+                if kind == "page" and len(line) == 2:
+                    page = line[1]
+                elif kind == "picture" and len(line) == 5 and page:
+                    spot = sum(1 for p in pictures if p.page == page) + 1
+                    pictures.append(PictureEntry(page, spot, line[1], line[2], (int(line[3]), int(line[4]))))
+                elif kind == "region" and len(line) == 4 and pictures:
+                    pictures[-1].regions.append((line[1], (int(line[2]), int(line[3]))))
+                else:
+                    raise ValueError()
+            except ValueError:
+                raise TableError("%s: cannot read %r" % (where, raw.strip())) from None
     return pictures
 
 

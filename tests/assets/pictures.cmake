@@ -7,13 +7,13 @@ add_library(picture_check STATIC
   ${CMAKE_CURRENT_LIST_DIR}/pictures_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pictures_table.cpp)
 target_compile_features(picture_check PUBLIC cxx_std_20)
-target_link_libraries(picture_check PUBLIC SDL2::SDL2 PkgConfig::SDL2_IMAGE)
+target_link_libraries(picture_check PUBLIC SDL2::SDL2 PkgConfig::SDL2_IMAGE GTest::gtest)
 target_link_libraries(picture_check PRIVATE crayonbox_flags)
+target_compile_definitions(picture_check PRIVATE
+  CRAYONBOX_PICTURES_TABLE="${PROJECT_SOURCE_DIR}/assets/pictures/pictures.txt")
 
 add_executable(pictures_tests ${CMAKE_CURRENT_LIST_DIR}/pictures_check_test.cpp)
-target_compile_definitions(pictures_tests PRIVATE
-  CRAYONBOX_ASSET_DIR="${CRAYONBOX_ASSET_DIR}"
-  CRAYONBOX_PICTURE_TABLE="${CMAKE_CURRENT_LIST_DIR}/../../assets/pictures/pictures.txt")
+target_compile_definitions(pictures_tests PRIVATE CRAYONBOX_ASSET_DIR="${CRAYONBOX_ASSET_DIR}")
 target_link_libraries(pictures_tests PRIVATE GTest::gtest_main picture_check)
 target_link_libraries(pictures_tests PRIVATE crayonbox_flags)
 add_dependencies(pictures_tests crayonbox_assets)

@@ -27,16 +27,6 @@ constexpr int kAcrossPixels = 20;
 // is the soft edge along its lines).
 constexpr double kTouchShare = 0.9;
 
-const std::vector<PictureEntry>& table() {
-    static const std::vector<PictureEntry> entries = [] {
-        std::string error;
-        std::vector<PictureEntry> read = PictureTable::read(CRAYONBOX_PICTURE_TABLE, error);
-        if (!error.empty()) ADD_FAILURE() << error;
-        return read;
-    }();
-    return entries;
-}
-
 std::string describe(const PictureImages& images, const CheckReport& report) {
     std::ostringstream text;
     text << images.name << ": " << report.gaps << " gap pixels";
@@ -59,7 +49,7 @@ PictureImages loadOrFail(const PictureEntry& entry) {
 }  // namespace
 
 TEST(PictureTable, ListsFivePicturesOnEachOfThreePagesWithDistinctImages) {
-    const std::vector<PictureEntry>& pictures = table();
+    const std::vector<PictureEntry>& pictures = PictureTable::game();
     ASSERT_EQ(pictures.size(), 15u);
     std::set<std::string> pages;
     std::set<std::string> images;
@@ -146,8 +136,9 @@ TEST(PictureTable, HomeBoxesOnAPageLeaveRoomBetweenThem) {
         std::string name;
         double x0, y0, x1, y1;
     };
+    const std::vector<PictureEntry>& table = PictureTable::game();
     std::vector<Box> boxes;
-    for (const PictureEntry& entry : table()) {
+    for (const PictureEntry& entry : table) {
         RgbaImage outline;
         std::string error;
         ASSERT_TRUE(PictureCheck::loadPng(std::string(CRAYONBOX_ASSET_DIR) + "/" + entry.outline, outline, error))
@@ -158,7 +149,7 @@ TEST(PictureTable, HomeBoxesOnAPageLeaveRoomBetweenThem) {
     }
     for (size_t a = 0; a < boxes.size(); ++a)
         for (size_t b = a + 1; b < boxes.size(); ++b) {
-            if (table()[a].page != table()[b].page) continue;
+            if (table[a].page != table[b].page) continue;
             // Edges count as inside, so boxes that only touch still share a line of points.
             const double apartX = std::max(boxes[a].x0, boxes[b].x0) - std::min(boxes[a].x1, boxes[b].x1);
             const double apartY = std::max(boxes[a].y0, boxes[b].y0) - std::min(boxes[a].y1, boxes[b].y1);
@@ -212,13 +203,13 @@ TEST_P(PictureTest, EveryPartIsColouredByATouchOnIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPictures, PictureTest, testing::ValuesIn(table()),
+INSTANTIATE_TEST_SUITE_P(AllPictures, PictureTest, testing::ValuesIn(PictureTable::game()),
                          [](const testing::TestParamInfo<PictureEntry>& info) { return info.param.name; });
 
 // The check itself: the real cow, broken on purpose in memory, must be reported.
 TEST(PictureCheckFixture, ReportsABrokenPicture) {
-    ASSERT_FALSE(table().empty());
-    const PictureImages cow = loadOrFail(table().front());
+    ASSERT_FALSE(PictureTable::game().empty());
+    const PictureImages cow = loadOrFail(PictureTable::game().front());
     ASSERT_FALSE(cow.regions.empty());
     const CheckReport clean = PictureCheck::check(cow);
     ASSERT_EQ(clean.gaps, 0);

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 namespace picturecheck {
 
 void PrintTo(const PictureEntry& entry, std::ostream* out) { *out << entry.name; }
@@ -46,6 +48,16 @@ std::vector<PictureEntry> PictureTable::read(const std::string& path, std::strin
         }
     }
     return pictures;
+}
+
+const std::vector<PictureEntry>& PictureTable::game() {
+    static const std::vector<PictureEntry> entries = [] {
+        std::string error;
+        std::vector<PictureEntry> read = PictureTable::read(CRAYONBOX_PICTURES_TABLE, error);
+        if (!error.empty()) ADD_FAILURE() << error;
+        return read;
+    }();
+    return entries;
 }
 
 }  // namespace picturecheck

@@ -34,6 +34,9 @@ class PictureTable {
 public:
     // Reads the table; on a malformed line `error` says which line and the result is empty.
     static std::vector<PictureEntry> read(const std::string& path, std::string& error);
+    // The game's own table, read once; a table that cannot be read is a test failure and gives
+    // no pictures.
+    static const std::vector<PictureEntry>& game();
 };
 
 }  // namespace picturecheck

@@ -103,17 +103,14 @@ TEST_F(Page, TouchedPictureMovesOntoTheBoardAndIgnoresTouchesOnTheWay) {
 
 // Two pictures whose home boxes overlap (the game's own pictures keep theirs apart): the paper,
 // 440 x 220 at home, at spots 2 and 4, the others out of reach.
-const colouring::PageContent kOverlappingHomes = {
-    "dongwubg.jpg",
-    {
-        {"zhi.png", {-2000, 0}, {}},
-        {"zhi.png", {400, 300}, {{"xiangpidian.png", 440, 220}}},
-        {"zhi.png", {-2000, 0}, {}},
-        {"zhi.png", {560, 340}, {{"xiangpidian.png", 440, 220}}},
-        {"zhi.png", {-2000, 0}, {}},
-    },
-    false,
+const colouring::PictureSpec kOverlappingHomePictures[colouring::kSpots] = {
+    {"zhi.png", {-2000, 0}, {}},
+    {"zhi.png", {400, 300}, {{"xiangpidian.png", 440, 220}}},
+    {"zhi.png", {-2000, 0}, {}},
+    {"zhi.png", {560, 340}, {{"xiangpidian.png", 440, 220}}},
+    {"zhi.png", {-2000, 0}, {}},
 };
+const colouring::PageContent kOverlappingHomes = {"dongwubg.jpg", kOverlappingHomePictures, false};
 
 class OverlappingHomesPage : public ColouringPage {
 public:
@@ -420,17 +417,14 @@ TEST_F(Page, OtherKeysDoNothing) {
 
 // A page of one picture with overlapping parts: two 40 x 40 soft dots (solid out to about 16
 // pixels from their centres, clear in their corners) whose centres are 10 pixels apart.
-const colouring::PageContent kTwoDots = {
-    "dongwubg.jpg",
-    {
-        {"zhi.png", {512, 340}, {{"xiangpidian.png", 100, 100}, {"xiangpidian.png", 110, 100}}},
-        {"zhi.png", {-2000, 0}, {}},
-        {"zhi.png", {-2000, 0}, {}},
-        {"zhi.png", {-2000, 0}, {}},
-        {"zhi.png", {-2000, 0}, {}},
-    },
-    false,
+const colouring::PictureSpec kTwoDotPictures[colouring::kSpots] = {
+    {"zhi.png", {512, 340}, {{"xiangpidian.png", 100, 100}, {"xiangpidian.png", 110, 100}}},
+    {"zhi.png", {-2000, 0}, {}},
+    {"zhi.png", {-2000, 0}, {}},
+    {"zhi.png", {-2000, 0}, {}},
+    {"zhi.png", {-2000, 0}, {}},
 };
+const colouring::PageContent kTwoDots = {"dongwubg.jpg", kTwoDotPictures, false};
 
 class TwoDotPage : public ColouringPage {
 public:

@@ -3,15 +3,15 @@
 // scenes, the clicks and the shutter; a screenshot must show the colours.
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/game_binary.h"
 #include "devkit/temp_dir.h"
+#include "tests/assets/pictures_table.h"
+#include "tests/e2e/game_binary.h"
 #include "tests/e2e/trace_log.h"
 
 namespace {
@@ -27,25 +27,12 @@ struct Picture {
 };
 
 Picture pictureFromTable(const std::string& page, int spot) {
-    std::ifstream in(CRAYONBOX_PICTURES_TABLE);
-    std::string line, current;
-    int seen = -1;
     Picture picture;
-    while (std::getline(in, line)) {
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string kind, module, name;
-        float x = 0, y = 0;
-        if (!(words >> kind)) continue;
-        if (kind == "page") { words >> current; continue; }
-        if (current != page) continue;
-        if (kind == "picture") {
-            ++seen;
-            words >> module >> name;
-            if (seen == spot) picture.outline = name;
-        } else if (kind == "region" && seen == spot) {
-            words >> name >> x >> y;
-            picture.regions.push_back({x, y});
-        }
+    for (const picturecheck::PictureEntry& entry : picturecheck::PictureTable::game()) {
+        if (entry.page != page || entry.spot != spot + 1) continue;
+        picture.outline = entry.outline;
+        for (const picturecheck::RegionEntry& region : entry.regions)
+            picture.regions.push_back({float(region.x), float(region.y)});
     }
     return picture;
 }

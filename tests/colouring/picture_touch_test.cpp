@@ -31,16 +31,6 @@ constexpr double kInset = 4;
 constexpr std::size_t kInkTouches = 24;
 constexpr engine::Color3B kRed{255, 0, 0};
 
-const std::vector<PictureEntry>& table() {
-    static const std::vector<PictureEntry> entries = [] {
-        std::string error;
-        std::vector<PictureEntry> read = picturecheck::PictureTable::read(CRAYONBOX_PICTURES_TABLE, error);
-        if (!error.empty()) ADD_FAILURE() << error;
-        return read;
-    }();
-    return entries;
-}
-
 engine::Scene* openPage(const std::string& page) {
     if (page == "Cdongwu") return Cdongwu::createScene();
     if (page == "Czhiwu") return Czhiwu::createScene();
@@ -116,7 +106,7 @@ TEST_P(PictureTouch, OnTheInkTheNearestCentreDecides) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPictures, PictureTouch, testing::ValuesIn(table()),
+INSTANTIATE_TEST_SUITE_P(AllPictures, PictureTouch, testing::ValuesIn(picturecheck::PictureTable::game()),
                          [](const testing::TestParamInfo<PictureEntry>& info) { return info.param.name; });
 
 }  // namespace
