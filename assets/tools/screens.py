@@ -4,9 +4,10 @@ built images at the places the game puts them, so a reviewer sees the art in
 its layout (a button that hides a picture's best part, a hint that does not
 fit its frame) without running the game.
 
-Positions are the game's: centres in a 1024 x 576 space whose origin is the
-bottom-left corner. Only what is known without playing is shown; the
-gallery gets three empty frames, the doodle its chooser opened. A screen
+Positions are the game's, read from its layout headers (game_layout.py):
+centres in the design space, whose origin is the bottom-left corner. Only
+what is known without playing is shown; the gallery gets three empty frames,
+the doodle its chooser opened. A screen
 that shows words is drawn once in each language, side by side, with the files
 of the language's folder, as the game picks them.
 """
@@ -16,67 +17,80 @@ import base64
 import os
 import sys
 
+import game_layout
 from contact_sheet import image_size
 
-W, H = 1024, 576
-PALETTE = ["heitu", "hongtu", "chengtu", "lvtu", "huangtu", "lantu", "zitu", "xiangpi"]
+
+def at(image, place, *rest):
+    """An item: an image at a place (x, y), then anchor and size if given."""
+    return (image,) + tuple(place) + rest
 
 
-def palette(chosen=0):
-    """The eight palette entries, entry number chosen (1 to 8) in its chosen look."""
-    items = []
-    for i, name in enumerate(PALETTE):
-        if i + 1 == chosen:
-            name = "un" + name if name == "xiangpi" else name[:-2] + "ao"
-        items.append((name + ".png", 95 + 90 * i, 48 if i == 1 else 50))
-    return items
+def palette(L, entries, chosen=0):
+    """The palette's tray and its eight entries, entry number chosen (1 to 8) in its chosen look."""
+    return [at("huabibg.png", L["kPaletteTray"])] + [
+        at(pressed if n == chosen else raised, place) for n, (raised, pressed, place) in enumerate(entries, 1)]
 
 
-def gallery_frames(count, width=200):
-    # A doodle background stands in for each saved picture, squeezed to the
-    # thumbnail's 168 x 163 as the gallery squeezes the real ones.
-    items = []
-    for k in range(1, count + 1):
-        x = 50 * k + (2 * k - 1) * width / 2
-        items += [("jietubg.png", x, 288), ("tuyabg%d.jpg" % (k % 4 + 1), x, 288, 0.5, 0.5, 168, 163)]
-    return items
+def page_controls(L, entries, chosen=0):
+    """What every colouring page shows below and beside its pictures."""
+    return palette(L, entries, chosen) + [at("baocunanniu.png", L["kPageSave"]), at("qingkong.png", L["kPageClear"]),
+                                          at("return.png", L["kReturnButton"])]
 
 
-# Each screen: a title and a list of (image, x, y[, anchor x, anchor y[, width, height]]).
-SCREENS = [
-    ("title", [("mainbg.png", 512, 288), ("laba.png", 70, 510), ("music_off.png", 70 + 25, 510 + 25),
-               ("help.png", 930, 510), ("play.png", 500, 258), ("xiong.png", 690, -20, 0.6, 0.0)]),
-    ("mode selection", [("selectbg.jpg", 512, 288), ("tuya.png", 212, 288), ("tianse.png", 512, 288),
-                        ("baocun.png", 812, 288), ("clicktong.png", 512, 288), ("return.png", 960, 525)]),
-    ("help page 1", [("help_1.png", 512, 288), ("help_liang.png", 362, 34), ("help_mie.png", 562, 34),
-                     ("help_mie.png", 762, 34), ("help_canclebg.png", 967, 516), ("help_cancle.png", 977, 530)]),
-    ("help page 2", [("help_2.png", 512, 288), ("help_mie.png", 362, 34), ("help_liang.png", 562, 34),
-                     ("help_mie.png", 762, 34), ("help_canclebg.png", 967, 516), ("help_cancle.png", 977, 530)]),
-    ("help page 3", [("help_3.png", 512, 288), ("help_mie.png", 362, 34), ("help_mie.png", 562, 34),
-                     ("help_liang.png", 762, 34), ("help_canclebg.png", 967, 516), ("help_cancle.png", 977, 530)]),
-    ("gallery", [("baocunbg.jpg", 512, 288), ("return.png", 960, 525)] + gallery_frames(3)),
-    ("empty gallery", [("baocunbg.jpg", 512, 288), ("return.png", 960, 525), ("baocuntishi.png", 512, 288)]),
-    ("viewer", [("baocuncibg.jpg", 512, 288), ("tuyabg2.jpg", 480, 288, 0.5, 0.5, 860, 440), ("qingkong.png", 970, 288),
-                ("return.png", 960, 525)]),
-    ("doodle", [("tuyabg1.jpg", 512, 288), ("zhi.png", 462, 328), ("zhizhen.png", 960, 338),
-                ("bianniu.png", 958, 338), ("huabibg.png", 412, 50)] + palette(1) +
-               [("unhuanbg.png", 850, 50), ("baocunanniu.png", 955, 50), ("qingkong.png", 955, 145),
-                ("return.png", 960, 525), ("beijingkuang.png", 595, 50), ("beijingtiao.png", 595, 50),
-                ("tuyabeijing1.png", 454, 46), ("tuyabeijing2.png", 549, 46), ("tuyabeijing3.png", 643, 46),
-                ("tuyabeijing4.png", 737, 46)]),
-    ("doodle, night", [("tuyabg3.jpg", 512, 288), ("zhi.png", 462, 328), ("zhizhen.png", 960, 338),
-                       ("bianniu.png", 958, 338), ("huabibg.png", 412, 50)] + palette(8) +
-                      [("huanbg.png", 850, 50), ("baocunanniu.png", 955, 50), ("qingkong.png", 955, 145),
-                       ("return.png", 960, 525)]),
-    ("colouring categories", [("tiansebg.jpg", 512, 288), ("tiansedongwu.png", 212, 288),
-                              ("tiansehaiyang.png", 512, 288), ("tiansezhiwu.png", 812, 288),
-                              ("return.png", 960, 525)]),
-    ("animal page, board out", [("dongwubg.jpg", 512, 288), ("dongwujuang.png", 512, 340),
-                                ("huabibg.png", 412, 50)] + palette() +
-                               [("baocunanniu.png", 850, 50), ("qingkong.png", 955, 50), ("return.png", 960, 525)]),
-    ("plant and ocean page", [("zhiwubg.jpg", 512, 288), ("huabibg.png", 412, 50)] + palette() +
-                             [("baocunanniu.png", 850, 50), ("qingkong.png", 955, 50), ("return.png", 960, 525)]),
-]
+def game_screens(L, entries, size_of):
+    """Each screen of the game: a title and a list of (image, x, y[, anchor x,
+    anchor y[, width, height]]), every place taken from the game's layout."""
+    centre = L["kScreenCentre"]
+
+    def gallery_frames(count, width=200):
+        # A doodle background stands in for each saved picture, squeezed to the
+        # thumbnail's 168 x 163 as the gallery squeezes the real ones.
+        items = []
+        for k in range(1, count + 1):
+            x = L["kGalleryGap"] * k + (2 * k - 1) * width / 2
+            y = L["kGalleryRowY"]
+            items += [("jietubg.png", x, y), ("tuyabg%d.jpg" % (k % 4 + 1), x, y, 0.5, 0.5, 168, 163)]
+        return items
+
+    def help_page(n):
+        dots = [at("help_liang.png" if k == n else "help_mie.png", place)
+                for k, place in enumerate(L["kHelpDots"], 1)]
+        return (f"help page {n}", [at(f"help_{n}.png", centre)] + dots +
+                [at("help_canclebg.png", L["kHelpCloseBackdrop"]), at("help_cancle.png", L["kHelpClose"])])
+
+    # The music-off marker, in from the speaker's top-right corner.
+    speaker_w, speaker_h = size_of("laba.png")
+    inset = L["kMusicOffInset"]
+    speaker_x, speaker_y = L["kSpeakerButton"]
+    music_off = ("music_off.png", speaker_x + speaker_w / 2 - inset, speaker_y + speaker_h / 2 - inset)
+    back = at("return.png", L["kReturnButton"])
+    thumbnails = [at("tuyabeijing%d.png" % k, place) for k, place in enumerate(L["kChooserThumbnails"], 1)]
+    doodle = [at("zhi.png", L["kDoodlePaper"]), at("zhizhen.png", L["kKnobTrack"]), at("bianniu.png", L["kKnobRest"])]
+    doodle_buttons = [at("baocunanniu.png", L["kDoodleSave"]), at("qingkong.png", L["kDoodleClear"]), back]
+    activities, cards = L["kActivityButtons"], L["kCategoryCards"]
+    return [
+        ("title", [at("mainbg.png", centre), at("laba.png", L["kSpeakerButton"]), music_off,
+                   at("help.png", L["kHelpButton"]), at("play.png", L["kPlayButton"]),
+                   at("xiong.png", L["kBear"], *L["kBearAnchor"])]),
+        ("mode selection", [at("selectbg.jpg", centre), at("tuya.png", activities[0]), at("tianse.png", activities[1]),
+                            at("baocun.png", activities[2]), at("clicktong.png", activities[1]), back]),
+        help_page(1), help_page(2), help_page(3),
+        ("gallery", [at("baocunbg.jpg", centre), back] + gallery_frames(3)),
+        ("empty gallery", [at("baocunbg.jpg", centre), back, at("baocuntishi.png", centre)]),
+        ("viewer", [at("baocuncibg.jpg", centre), at("tuyabg2.jpg", L["kViewerPicture"], 0.5, 0.5, 860, 440),
+                    at("qingkong.png", L["kDeleteButton"]), back]),
+        ("doodle", [at("tuyabg1.jpg", centre)] + doodle + palette(L, entries, 1) +
+                   [at("unhuanbg.png", L["kBackgroundButton"])] + doodle_buttons +
+                   [at("beijingkuang.png", L["kChooser"]), at("beijingtiao.png", L["kChooser"])] + thumbnails),
+        ("doodle, night", [at("tuyabg3.jpg", centre)] + doodle + palette(L, entries, 8) +
+                          [at("huanbg.png", L["kBackgroundButton"])] + doodle_buttons),
+        ("colouring categories", [at("tiansebg.jpg", centre), at("tiansedongwu.png", cards[0]),
+                                  at("tiansehaiyang.png", cards[1]), at("tiansezhiwu.png", cards[2]), back]),
+        ("animal page, board out", [at("dongwubg.jpg", centre), at("dongwujuang.png", L["kEnlargedPicture"])] +
+                                   page_controls(L, entries)),
+        ("plant and ocean page", [at("zhiwubg.jpg", centre)] + page_controls(L, entries)),
+    ]
 
 
 def read_pictures(path):
@@ -110,27 +124,26 @@ def picture_items(picture, centre, scale, size_of):
     return items
 
 
-def colouring_screens(pages, size_of):
+def colouring_screens(pages, size_of, L, entries):
     """Each colouring page with its five pictures at home; the animal page
     also with its second picture enlarged on the board."""
     backgrounds = {"Cdongwu": "dongwubg.jpg", "Czhiwu": "zhiwubg.jpg", "Chaiyang": "zhiwubg.jpg"}
-    controls = [("huabibg.png", 412, 50)] + palette() + [
-        ("baocunanniu.png", 850, 50), ("qingkong.png", 955, 50), ("return.png", 960, 525)]
+    centre, enlarged = L["kScreenCentre"], L["kEnlargedPicture"]
+    controls = page_controls(L, entries)
     screens = []
     for page, pictures in pages.items():
-        items = [(backgrounds.get(page, "zhiwubg.jpg"), 512, 288)]
+        items = [at(backgrounds.get(page, "zhiwubg.jpg"), centre)]
         for picture in pictures:
             items += picture_items(picture, picture[1], 0.5, size_of)
         screens.append((f"{page} with its pictures", items + controls))
         if page == "Cdongwu" and len(pictures) > 1:
-            items = [(backgrounds[page], 512, 288)]
+            items = [at(backgrounds[page], centre)]
             for n, picture in enumerate(pictures):
                 if n != 1:
                     items += picture_items(picture, picture[1], 0.5, size_of)
-            items.append(("dongwujuang.png", 512, 340))
-            items += picture_items(pictures[1], (512, 340), 1.0, size_of)
-            chosen = [("huabibg.png", 412, 50)] + palette(2) + controls[9:]
-            screens.append((f"{page}, a picture enlarged", items + chosen))
+            items.append(at("dongwujuang.png", enlarged))
+            items += picture_items(pictures[1], enlarged, 1.0, size_of)
+            screens.append((f"{page}, a picture enlarged", items + page_controls(L, entries, 2)))
     return screens
 
 
@@ -142,6 +155,8 @@ def main():
     ap.add_argument("--only", help="draw only the screen with this title")
     ap.add_argument("--pictures", help="the colouring pictures' table, to show the colouring pages filled")
     ap.add_argument("--languages", default="zh,en", help="the languages of the words, in the order shown")
+    ap.add_argument("--kit", default=game_layout.KIT_DIR,
+                    help="the folder of the game's layout headers (game_layout.h, palette.h)")
     args = ap.parse_args()
     languages = args.languages.split(",")
 
@@ -161,10 +176,12 @@ def main():
             cache[path] = (f"data:{mime};base64," + base64.b64encode(data).decode("ascii"), w, h)
         return cache[path]
 
-    all_screens = list(SCREENS)
     try:
+        layout, entries = game_layout.read(args.kit)
+        W, H = layout["kDesignWidth"], layout["kDesignHeight"]
+        all_screens = game_screens(layout, entries, lambda n: load(n)[1:])
         if args.pictures:
-            all_screens += colouring_screens(read_pictures(args.pictures), lambda n: load(n)[1:])
+            all_screens += colouring_screens(read_pictures(args.pictures), lambda n: load(n)[1:], layout, entries)
     except (OSError, ValueError, IndexError, TypeError) as e:
         print(f"screens: {e}", file=sys.stderr)
         return 1
