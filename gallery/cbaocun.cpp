@@ -12,8 +12,8 @@
 namespace {
 constexpr float kRowY = kit::kGalleryRowY;
 constexpr float kGap = kit::kGalleryGap;
-// The row's right end: 50 points from the screen's right edge.
-constexpr float kRightBound = 974;
+// The row's right end: a gap in from the screen's right edge.
+constexpr float kRightBound = kit::kDesignWidth - kGap;
 // Sideways travel beyond this many whole points makes a touch a drag, not a tap.
 constexpr double kTapSlack = 29;
 constexpr float kPictureScaleX = 0.2f;
