@@ -8,13 +8,13 @@
 #include "gallery/cbaocunci.h"
 #include "store/saved_works_store.h"
 #include "tests/gallery/gallery_scene.h"
-#include "tests/gallery/picture_files.h"
+#include "tests/store/picture_files.h"
 #include "tests/support/harness.h"
 
 namespace {
 
 using gallerytest::childrenAtZ;
-using gallerytest::colourOf;
+using storetest::colourOf;
 using gallerytest::frameSize;
 using gallerytest::homeX;
 using gallerytest::rightAlignedX;
@@ -72,9 +72,9 @@ TEST(Gallery, AnEmptyStoreShowsTheHintAndOnlyTheReturnButtonActs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::Harness h;
-        if (!c.onlyFile.empty()) gallerytest::writeFile(h.dataDir(), "1.jpg", c.onlyFile);
+        if (!c.onlyFile.empty()) storetest::writeFile(h.dataDir(), "1.jpg", c.onlyFile);
         h.start(Cbaocun::createScene());
-        EXPECT_EQ(gallerytest::readFile(h.dataDir(), "count.txt"), c.onlyFile.empty() ? "1" : "2");
+        EXPECT_EQ(storetest::readFile(h.dataDir(), "count.txt"), c.onlyFile.empty() ? "1" : "2");
         EXPECT_TRUE(thumbnailFrames(h.layer()).empty());
         const auto hints = childrenAtZ(h.layer(), 100);
         ASSERT_EQ(hints.size(), 1u);
@@ -117,7 +117,7 @@ TEST(Gallery, HomeRowForOneToTenPictures) {
             EXPECT_EQ(picture->getPosition(), engine::Vec2(frame.width / 2, frame.height / 2));
             EXPECT_EQ(picture->getContentSize(), engine::Size(840, 480));
             if (f->getPositionX() < 1024) {
-                EXPECT_TRUE(gallerytest::near(gallerytest::screenAt(h, f->getPositionX(), 288), colourOf(k), 12))
+                EXPECT_TRUE(storetest::near(gallerytest::screenAt(h, f->getPositionX(), 288), colourOf(k), 12))
                     << "the picture is not drawn over its frame";
             }
         }
@@ -126,7 +126,7 @@ TEST(Gallery, HomeRowForOneToTenPictures) {
 
 TEST(Gallery, MissingNumbersCloseUpTheRow) {
     testsupport::Harness h;
-    gallerytest::writeFile(h.dataDir(), "2.jpg", std::string("not a picture"));
+    storetest::writeFile(h.dataDir(), "2.jpg", std::string("not a picture"));
     startGallery(h, {1, 3}, 4);
     const auto frames = thumbnailFrames(h.layer());
     ASSERT_EQ(frames.size(), 2u);
@@ -139,8 +139,8 @@ TEST(Gallery, MissingNumbersCloseUpTheRow) {
 // thousands of scans) are absent like damaged ones: the row closes up over them.
 TEST(Gallery, ManyScanPicturesAreAbsent) {
     testsupport::Harness h;
-    const std::vector<unsigned char> hostile = gallerytest::manyScanJpeg(1024, 576, 2082);
-    for (int n = 2; n <= 10; ++n) gallerytest::writeFile(h.dataDir(), std::to_string(n) + ".jpg", hostile);
+    const std::vector<unsigned char> hostile = storetest::manyScanJpeg(1024, 576, 2082);
+    for (int n = 2; n <= 10; ++n) storetest::writeFile(h.dataDir(), std::to_string(n) + ".jpg", hostile);
     startGallery(h, {1, 11}, 12);
     const auto frames = thumbnailFrames(h.layer());
     ASSERT_EQ(frames.size(), 2u);
@@ -275,7 +275,7 @@ TEST(Gallery, ATapOpensTheViewerOnThatFramesPicture) {
         const engine::Node* picture = viewer->getChildByTag(pictures[i]);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->getPosition(), engine::Vec2(480, 288));
-        EXPECT_TRUE(gallerytest::near(gallerytest::screenAt(h, 480, 288), colourOf(pictures[i]), 8));
+        EXPECT_TRUE(storetest::near(gallerytest::screenAt(h, 480, 288), colourOf(pictures[i]), 8));
         EXPECT_EQ(h.count("effect", "file", "click.wav"), 1);
     }
 }
@@ -289,9 +289,9 @@ TEST(Gallery, AManyPictureRowDraggedToItsFarEndOpensTheLast) {
     constexpr int kPictures = 60, kCutShort = 37;
     testsupport::Harness h;
     seedStore(h, firstNumbers(kPictures), kPictures + 1);
-    std::vector<unsigned char> cut = gallerytest::jpegBytes(gallerytest::solidPicture(colourOf(kCutShort)));
+    std::vector<unsigned char> cut = storetest::jpegBytes(storetest::solidPicture(colourOf(kCutShort)));
     cut.resize(cut.size() / 2);
-    gallerytest::writeFile(h.dataDir(), std::to_string(kCutShort) + ".jpg", cut);
+    storetest::writeFile(h.dataDir(), std::to_string(kCutShort) + ".jpg", cut);
     h.start(Cbaocun::createScene());
     ASSERT_EQ(h.sceneName(), "Cbaocun");
 
@@ -309,7 +309,7 @@ TEST(Gallery, AManyPictureRowDraggedToItsFarEndOpensTheLast) {
             EXPECT_FLOAT_EQ(frame->getChildren()[0]->getScaleX(), 0.2f);
             const float x = frame->getPositionX();
             if (x > 100 && x < 900) {
-                EXPECT_TRUE(gallerytest::near(gallerytest::screenAt(h, x, 288), colourOf(frame->getTag()), 12))
+                EXPECT_TRUE(storetest::near(gallerytest::screenAt(h, x, 288), colourOf(frame->getTag()), 12))
                     << "frame " << frame->getTag();
             }
         }
@@ -341,7 +341,7 @@ TEST(Gallery, AManyPictureRowDraggedToItsFarEndOpensTheLast) {
     auto* viewer = dynamic_cast<Cbaocunci*>(h.scene()->getChildByTag(1));
     ASSERT_NE(viewer, nullptr);
     EXPECT_NE(viewer->getChildByTag(kPictures), nullptr) << "the last frame opens the last picture";
-    EXPECT_TRUE(gallerytest::near(gallerytest::screenAt(h, 480, 288), colourOf(kPictures), 8));
+    EXPECT_TRUE(storetest::near(gallerytest::screenAt(h, 480, 288), colourOf(kPictures), 8));
 }
 
 // A short row (three frames ending left of x 974) jumps to the right at the first touch end;

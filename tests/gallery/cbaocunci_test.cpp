@@ -6,16 +6,16 @@
 #include "gallery/cbaocun.h"
 #include "gallery/cbaocunci.h"
 #include "tests/gallery/gallery_scene.h"
-#include "tests/gallery/picture_files.h"
+#include "tests/store/picture_files.h"
 #include "tests/support/harness.h"
 
 namespace {
 
 using gallerytest::childrenAtZ;
-using gallerytest::colourOf;
-using gallerytest::exists;
+using storetest::colourOf;
+using storetest::exists;
 using gallerytest::homeX;
-using gallerytest::readFile;
+using storetest::readFile;
 using gallerytest::seedStore;
 using gallerytest::thumbnailFrames;
 
@@ -51,7 +51,7 @@ TEST(Viewer, ShowsThePictureItWasHandedWithTheViewerCrop) {
     EXPECT_EQ(picture->getPosition(), engine::Vec2(480, 288));
     EXPECT_EQ(picture->getBoundingBox(), engine::Rect(50, 68, 860, 440));
     for (engine::Vec2 at : {engine::Vec2(480, 288), engine::Vec2(52, 70), engine::Vec2(907, 505)})
-        EXPECT_TRUE(gallerytest::near(gallerytest::screenAt(h, at.x, at.y), colourOf(2), 8)) << at.x << "," << at.y;
+        EXPECT_TRUE(storetest::near(gallerytest::screenAt(h, at.x, at.y), colourOf(2), 8)) << at.x << "," << at.y;
     const auto buttons = childrenAtZ(viewer, 1);
     ASSERT_EQ(buttons.size(), 3u) << "picture, delete and return";
     EXPECT_EQ(buttons[1]->getPosition(), engine::Vec2(970, 288));

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "tests/gallery/picture_files.h"
+#include "tests/store/picture_files.h"
 #include "tests/support/image_compare.h"
 
 namespace gallerytest {
 
 void seedStore(const testsupport::Harness& h, const std::vector<int>& pictures, int counter) {
-    for (int n : pictures) writePicture(h.dataDir(), n);
-    writeFile(h.dataDir(), "count.txt", std::to_string(counter));
+    for (int n : pictures) storetest::writePicture(h.dataDir(), n);
+    storetest::writeFile(h.dataDir(), "count.txt", std::to_string(counter));
 }
 
 engine::Size frameSize() { return engine::Sprite::create("jietubg.png")->getContentSize(); }

@@ -18,18 +18,18 @@
 #include "engine/sdl/sdl_image_codec.h"
 #include "engine/sprite.h"
 #include "store/saved_works_store.h"
-#include "tests/gallery/picture_files.h"
+#include "tests/store/picture_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/image_compare.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using gallerytest::colourOf;
-using gallerytest::jpegBytes;
-using gallerytest::solidPicture;
-using gallerytest::writeFile;
-using gallerytest::writePicture;
+using storetest::colourOf;
+using storetest::jpegBytes;
+using storetest::solidPicture;
+using storetest::writeFile;
+using storetest::writePicture;
 
 // The gallery's thumbnails are shown at 0.34 of their size at most.
 constexpr float kThumbnailScale = 0.34f;
@@ -71,7 +71,7 @@ std::vector<unsigned char> goodBytes(int n) { return jpegBytes(solidPicture(colo
 
 // A picture with detail everywhere, so that any part of the file is picture data.
 std::vector<unsigned char> busyBytes() {
-    engine::Image image = gallerytest::patternPicture();
+    engine::Image image = storetest::patternPicture();
     for (std::size_t i = 0; i < image.pixels.size(); ++i)
         if (i % 4 != 3) image.pixels[i] = std::uint8_t(image.pixels[i] ^ ((i * 2654435761u) >> 13));
     return jpegBytes(image);
@@ -231,7 +231,7 @@ TEST(PictureCheck, APictureChangedUnderTheSameNameIsSeenAsItIsNow) {
         c.change(path, busy);
         expectAgreement(c.loadsAfter ? std::vector<int>{1, 2} : std::vector<int>{1});
         if (c.colourAfter) {
-            EXPECT_TRUE(gallerytest::near(thumbnailColour(2), colourOf(*c.colourAfter), 6));
+            EXPECT_TRUE(storetest::near(thumbnailColour(2), colourOf(*c.colourAfter), 6));
         }
     }
 }
@@ -308,7 +308,7 @@ TEST(PictureCheck, APictureWithTooManyScansIsAbsent) {
     for (const Case c : {Case{10, true}, Case{kLimit, true}, Case{kLimit + 1, false}, Case{2082, false}}) {
         SCOPED_TRACE(std::to_string(c.scans) + " scans");
         testsupport::Harness h;
-        writeFile(h.dataDir(), "1.jpg", gallerytest::manyScanJpeg(1024, 576, c.scans));
+        writeFile(h.dataDir(), "1.jpg", storetest::manyScanJpeg(1024, 576, c.scans));
         EXPECT_EQ(store::countPictures(), c.loads ? 1 : 0);
         EXPECT_EQ(store::listPictures(store::kThumbnailCrop, kThumbnailScale).size(), c.loads ? 1u : 0u);
         EXPECT_EQ(store::loadPicture(1, store::kViewerCrop) != nullptr, c.loads);

@@ -9,7 +9,7 @@
 #include "engine/geometry.h"
 #include "engine/platform.h"
 
-namespace gallerytest {
+namespace storetest {
 
 // A 1024 x 576 picture of one colour.
 engine::Image solidPicture(engine::Color4B colour);
@@ -38,4 +38,4 @@ bool exists(const std::string& dir, const std::string& name);
 // Within `tolerance` in r, g and b.
 bool near(engine::Color4B a, engine::Color4B b, int tolerance);
 
-}  // namespace gallerytest
+}  // namespace storetest

@@ -1,4 +1,4 @@
-#include "tests/gallery/picture_files.h"
+#include "tests/store/picture_files.h"
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <cstdio>
@@ -10,7 +10,7 @@
 
 #include <jpeglib.h>
 
-namespace gallerytest {
+namespace storetest {
 
 namespace {
 constexpr int kWidth = 1024;
@@ -134,4 +134,4 @@ bool near(engine::Color4B a, engine::Color4B b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-}  // namespace gallerytest
+}  // namespace storetest

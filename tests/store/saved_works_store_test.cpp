@@ -19,18 +19,18 @@
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
 #include "store/saved_works_store.h"
-#include "tests/gallery/picture_files.h"
+#include "tests/store/picture_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/image_compare.h"
 
 namespace {
 
-using gallerytest::colourOf;
-using gallerytest::decode;
-using gallerytest::exists;
-using gallerytest::readFile;
-using gallerytest::writeFile;
-using gallerytest::writePicture;
+using storetest::colourOf;
+using storetest::decode;
+using storetest::exists;
+using storetest::readFile;
+using storetest::writeFile;
+using storetest::writePicture;
 
 // A scene of solid colours whose saved picture is easy to check: red lower half, blue upper
 // half, and a green block in the top-left corner. The edges lie on the JPEG's 16-pixel blocks.
@@ -269,7 +269,7 @@ TEST(SavedWorksStore, UndecodableAndForeignFilesAreSkippedAndKept) {
     testsupport::Harness h;
     for (int n = 1; n <= 10; ++n)
         if (n != 4 && n != 7) writePicture(h.dataDir(), n);
-    const std::vector<unsigned char> good = gallerytest::jpegBytes(gallerytest::solidPicture(colourOf(4)));
+    const std::vector<unsigned char> good = storetest::jpegBytes(storetest::solidPicture(colourOf(4)));
     writeFile(h.dataDir(), "4.jpg", std::vector<unsigned char>(good.begin(), good.begin() + good.size() / 2));
     writeFile(h.dataDir(), "7.jpg", std::string(5000, '\x5a'));
     for (const char* foreign : {"01.jpg", "abc.jpg", "3.JPG", "12.jpg.tmp", "-2.jpg", ".jpg"})
@@ -335,7 +335,7 @@ TEST(SavedWorksStore, CropsShowTheirRectangleAndRepeatTheTopRow) {
     };
     const Case cases[] = {{"thumbnail crop", store::kThumbnailCrop}, {"viewer crop", store::kViewerCrop}};
     testsupport::Harness h;
-    writeFile(h.dataDir(), "1.jpg", gallerytest::jpegBytes(gallerytest::patternPicture()));
+    writeFile(h.dataDir(), "1.jpg", storetest::jpegBytes(storetest::patternPicture()));
     const engine::Image picture = decode(h.dataDir(), "1.jpg");
     ASSERT_FALSE(picture.empty());
     h.start(engine::Scene::create());
@@ -372,7 +372,7 @@ TEST(SavedWorksStore, CropsShowTheirRectangleAndRepeatTheTopRow) {
     const engine::Image shown = target->readPixels();
     for (int y = 0; y < 11; ++y)
         for (int x = 0; x < 840; x += 7)
-            ASSERT_TRUE(gallerytest::near(testsupport::pixelAt(shown, x, y), testsupport::pixelAt(picture, x + 50, 0), 2))
+            ASSERT_TRUE(storetest::near(testsupport::pixelAt(shown, x, y), testsupport::pixelAt(picture, x + 50, 0), 2))
                 << "row " << y << " column " << x;
 }
 
