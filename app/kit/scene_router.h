@@ -16,6 +16,7 @@ namespace kit {
 // one picture, through the viewer's own factory.
 enum class SceneId { HelloWorld, Help, Cselect, Ctuya, Ctianse, Cdongwu, Czhiwu, Chaiyang, Cbaocun };
 inline constexpr std::size_t kSceneIdCount = 9;
+static_assert(static_cast<std::size_t>(SceneId::Cbaocun) + 1 == kSceneIdCount, "the count follows the last id");
 
 // The class the id's scene is named after, e.g. "Cselect".
 const char* sceneIdName(SceneId id);
