@@ -12,6 +12,7 @@
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/file_utils.h"
+#include "engine/heap_memory.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/trace.h"
@@ -20,6 +21,7 @@
 namespace bench {
 
 EngineStage::EngineStage(const std::string& assetDir, int width, int height) : width_(width), height_(height) {
+    engine::HeapMemory::keepPicturesOutOfTheHeap();  // as the game's entry point does
     platform_ = engine::sdl::SdlPlatform::createHeadless(width_, height_, false);
     if (!platform_) {
         std::fprintf(stderr, "bench: cannot make a headless screen\n");

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "bench/sample_set.h"
+#include "engine/decode_pool.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/scene.h"
 #include "engine/sprite_frame.h"
-#include "engine/texture_cache.h"
 #include "gallery/cbaocun.h"
 #include "store/saved_works_store.h"
 
@@ -197,7 +197,7 @@ void GalleryFigure::run(FigureTable& table) {
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
     const int denominator = engine::SpriteFrame::decodeDenominator(kThumbnailScale);
     const unsigned threads =
-        std::min(engine::TextureCache::instance().decodeThreads(), std::max(1u, std::thread::hardware_concurrency()));
+        std::min(engine::DecodePool::instance().maxThreads(), std::max(1u, std::thread::hardware_concurrency()));
     RawThumbnails raw(renderer, stage_.assetDir(), denominator, threads);
     std::vector<std::string> paths;
     for (int n = 1; n <= 10; ++n) paths.push_back(stage_.dataDir() + std::to_string(n) + ".jpg");

@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "engine/audio_player.h"
+#include "engine/heap_memory.h"
+#include "engine/loadable_image_files.h"
 #include "engine/preferences.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/screen_recorder.h"
+#include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "engine/trace.h"
 
@@ -139,11 +142,10 @@ void Director::frame(float dt) {
         next_.reset();
         running_->onEnter();
         Trace::instance().emit("scene", {{"name", running_->getName()}});
-        // The old scene goes now, with its children; then the pictures only it showed are forgotten,
-        // so that memory holds one scene's pictures, not those of every scene visited.
+        // The old scene goes now, with its children; then the pictures only it showed.
         old.reset();
         AutoreleasePool::current().drain();
-        TextureCache::instance().removeAllTextures();
+        purgeUnusedPictures();
     }
 
     scheduler_.update(dt);
@@ -168,6 +170,13 @@ void Director::frame(float dt) {
     AutoreleasePool::current().drain();
 }
 
+void Director::purgeUnusedPictures() {
+    SpriteFrameCache::instance().removeAllSpriteFrames();
+    // Whole pictures were freed, partly in the decode helpers' arenas: their pages go back, so
+    // that resident memory stays level over a long session instead of creeping up.
+    if (TextureCache::instance().removeUnusedTextures() > 0) HeapMemory::handBackFreePages();
+}
+
 void Director::reset() {
     if (running_) {
         if (running_->isRunning()) running_->onExit();
@@ -182,6 +191,7 @@ void Director::reset() {
     // Whatever the drain freed may have queued more (a node's children are released with it).
     AutoreleasePool::current().drain();
     TextureCache::instance().reset();
+    LoadableImageFiles::instance().forgetAll();
     SpriteFrameCache::instance().removeAllSpriteFrames();
     rendererSlot().reset();
     Preferences::instance().reload();

@@ -68,6 +68,13 @@ public:
     // Off: every frame is drawn and presented in full, changed or not (benchmarks of a frame's cost).
     void setSkipUnchangedFrames(bool on);
 
+    // What the engine lets go of to keep memory low, decided here alone: every sprite frame and
+    // texture that nothing else holds, and the heap pages that frees. Done at each scene change,
+    // once the old scene has gone (memory holds one scene's pictures, not those of every scene
+    // visited), and when a scene asks (the gallery, before it decodes its pictures afresh).
+    // Going to the background drops nothing: the scene on show comes back as it was.
+    void purgeUnusedPictures();
+
     // Drops every scene, listener, timer and action and the caches: a clean slate for the next run (tests).
     void reset();
 

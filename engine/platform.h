@@ -8,19 +8,9 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/image.h"
 
 namespace engine {
-
-// Straight-alpha RGBA pixels, rows top-down, 4 bytes a pixel (r, g, b, a in memory order).
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-    bool opaque = false;  // every pixel has alpha 255 (JPEGs)
-    bool empty() const { return width <= 0 || height <= 0; }
-    std::uint8_t* at(int x, int y) { return pixels.data() + (std::size_t(y) * width + x) * 4; }
-    const std::uint8_t* at(int x, int y) const { return pixels.data() + (std::size_t(y) * width + x) * 4; }
-};
 
 // Opaque id of a device texture; 0 is none (the screen, as a render target).
 using TextureHandle = std::uint32_t;

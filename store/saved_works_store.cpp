@@ -11,15 +11,16 @@
 #include <optional>
 
 #include "app/kit/game_layout.h"
+#include "engine/director.h"
 #include "engine/directory_lock.h"
 #include "engine/file_utils.h"
+#include "engine/loadable_image_files.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/ref.h"
 #include "engine/render_texture.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
-#include "engine/texture_cache.h"
 
 namespace store {
 
@@ -189,7 +190,7 @@ int countLoading(const std::vector<int>& numbers, int limit) {
         const std::size_t round = std::min(paths.size() - next, std::size_t(limit - count));
         const std::vector<std::string> batch(paths.begin() + std::ptrdiff_t(next),
                                              paths.begin() + std::ptrdiff_t(next + round));
-        for (bool loads : engine::TextureCache::instance().imagesLoad(batch)) count += loads ? 1 : 0;
+        for (bool loads : engine::LoadableImageFiles::instance().imagesLoad(batch)) count += loads ? 1 : 0;
         next += round;
     }
     return count;
@@ -242,7 +243,7 @@ int savePicture() {
         if (created == engine::FileUtils::Created::Yes) {
             // The engine's own encoder made it and the write was checked: the next count need
             // not decode it to know it loads.
-            engine::TextureCache::instance().noteOwnChange(fullPath(number));
+            engine::LoadableImageFiles::instance().noteOwnChange(fullPath(number));
             return number;
         }
         if (created == engine::FileUtils::Created::Failed) {
@@ -266,8 +267,7 @@ namespace {
 // engine's image caches are emptied: what earlier scenes decoded does not stay beside what the
 // listing decodes.
 std::vector<int> presentForListing() {
-    engine::TextureCache::instance().removeAllTextures();
-    engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+    engine::Director::instance().purgeUnusedPictures();
     const std::vector<int> present = pictureNumbersPresent();
     settleCounter(present);
     return present;
@@ -289,7 +289,7 @@ std::vector<int> listPictureNumbers() {
     std::vector<std::string> paths;
     paths.reserve(present.size());
     for (int n : present) paths.push_back(fullPath(n));
-    const std::vector<bool> may = engine::TextureCache::instance().imagesMayLoad(paths);
+    const std::vector<bool> may = engine::LoadableImageFiles::instance().imagesMayLoad(paths);
     std::vector<int> numbers;
     for (std::size_t i = 0; i < present.size(); ++i)
         if (may[i]) numbers.push_back(present[i]);
@@ -317,7 +317,7 @@ engine::Sprite* loadPicture(int number, const Crop& crop) {
 bool deletePicture(int number) {
     if (number < 1) return false;
     const bool removed = files().removeWritableFile(pictureName(number));
-    if (removed) engine::TextureCache::instance().noteOwnChange(fullPath(number));
+    if (removed) engine::LoadableImageFiles::instance().noteOwnChange(fullPath(number));
     return removed;
 }
 

@@ -5,6 +5,7 @@
 #include "app/android/engine_java_bridge.h"
 #include "app/android/platform_log.h"
 #include "app/app_delegate.h"
+#include "engine/heap_memory.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     // The engine first: the analytics client's Java half is reached through the app's side.
@@ -17,5 +18,8 @@ extern "C" JNIEXPORT void JNICALL crayonbox_app_init(JNIEnv*, jobject) {
     platformlog::debug("main", "crayonbox_app_init");
     // The one application object of the process; it registers itself with the engine and is never destroyed.
     static AppDelegate* delegate = nullptr;
-    if (!delegate) delegate = new AppDelegate();
+    if (!delegate) {
+        engine::HeapMemory::keepPicturesOutOfTheHeap();  // before the first picture is decoded
+        delegate = new AppDelegate();
+    }
 }

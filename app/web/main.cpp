@@ -1,5 +1,9 @@
 // The game as a web page: the browser's animation frames drive the same game the desktop runs.
 
 #include "app/web/web_app.h"
+#include "engine/heap_memory.h"
 
-int main() { return web::WebApp::start(); }
+int main() {
+    engine::HeapMemory::keepPicturesOutOfTheHeap();  // before the first picture is decoded
+    return web::WebApp::start();
+}

@@ -10,9 +10,9 @@
 #include "app/desktop/game_session.h"
 #include "app/desktop/trace_writer.h"
 #include "app/desktop/window_loop.h"
+#include "engine/decode_pool.h"
 #include "engine/file_utils.h"
 #include "engine/sdl/sdl_platform.h"
-#include "engine/texture_cache.h"
 #include "engine/trace.h"
 
 namespace web {
@@ -64,7 +64,7 @@ int WebApp::start() {
     page = new Page();  // never freed: it is the page's for as long as the page is open
     watchTrace();
     // No helper threads in a page served without cross-origin isolation: pictures decode one by one.
-    engine::TextureCache::instance().setDecodeThreads(1);
+    engine::DecodePool::instance().setMaxThreads(1);
 
     const std::string language = emscripten_run_script_string("Module.crayonbox.language");
     engine::FileUtils::instance().setLanguage(language);

@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -26,19 +23,6 @@ namespace {
 
 constexpr int kBackKey = int(KeyCode::Back);
 constexpr int kMaxScreenSide = 16384;
-
-// Blocks of a screen picture's size (read-backs, full decodes, surfaces: a 1024x576 picture is
-// 2.3 MB) get pages of their own, handed back the moment they are freed. Left to itself, glibc
-// raises this threshold after the first such block is freed and serves later pictures from the
-// heap, where they fragment: over a long session the peak then creeps up for minutes. Gallery
-// thumbnails (a quarter of that) stay below it, so the decode helpers keep reusing heap memory
-// for them instead of paying for fresh pages at every visit.
-void keepPicturesOutOfTheHeap() {
-#ifdef __GLIBC__
-    static const bool once = ::mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
-    (void)once;
-#endif
-}
 
 const char* environment(const char* name) {
     const char* value = std::getenv(name);
@@ -305,7 +289,7 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
     }
 }
 
-SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) { keepPicturesOutOfTheHeap(); }
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
 
 SdlPlatform::~SdlPlatform() = default;
 

@@ -15,7 +15,7 @@
 #include "engine/render_texture.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
-#include "engine/texture_cache.h"
+#include "engine/decode_pool.h"
 #include "tests/support/harness.h"
 #include "tests/support/image_compare.h"
 
@@ -138,7 +138,7 @@ TEST(ReducedSprite, SeveralFilesDecodeSideBySideEachToItsOwnTexture) {
     for (unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
         Harness h;
-        engine::TextureCache::instance().setDecodeThreads(threads);
+        engine::DecodePool::instance().setMaxThreads(threads);
         std::vector<std::string> files;
         std::vector<int> colours;  // the colour number of each file, or -1 for a file that does not load
         for (int n = 1; n <= 9; ++n) {
@@ -170,7 +170,7 @@ TEST(ReducedSprite, SeveralFilesDecodeSideBySideEachToItsOwnTexture) {
         EXPECT_EQ(frames.back()->texture(), frames[1]->texture()) << "the file named twice was decoded twice";
         EXPECT_EQ(h.count("log", "text", "missing image: " + files[3]), 1);
         EXPECT_EQ(h.count("log", "text", "missing image: " + files[9]), 1);
-        engine::TextureCache::instance().setDecodeThreads(4);
+        engine::DecodePool::instance().setMaxThreads(4);
     }
 }
 

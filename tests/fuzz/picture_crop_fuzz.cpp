@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/director.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
@@ -53,8 +54,7 @@ int pictureCrop(const std::uint8_t* data, std::size_t size) {
     }
     // The sprites were autoreleased: they go now, and the cache lets go of their textures.
     engine::AutoreleasePool::current().drain();
-    engine::TextureCache::instance().removeAllTextures();
-    engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+    engine::Director::instance().purgeUnusedPictures();
     if (engine::TextureCache::instance().size() != 0) broken("a texture stayed in the cache with nothing holding it");
     return 0;
 }

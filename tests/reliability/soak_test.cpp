@@ -14,8 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/director.h"
 #include "engine/sdl/sdl_graphics_device.h"
-#include "engine/texture_cache.h"
 #include "engine/trace.h"
 #include "menu/hello_world.h"
 #include "tests/reliability/run_settings.h"
@@ -210,8 +210,7 @@ TEST(Soak, TwentyMinutesOfPlayLeaveNoTextureDescriptorOrMemoryBehind) {
         player.round(n);
         if (::testing::Test::HasFailure()) break;
         // What is alive once the caches let go of what nothing holds: only the mode selection's own.
-        engine::TextureCache::instance().removeAllTextures();
-        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+        engine::Director::instance().purgeUnusedPictures();
         h.frames(1);
         checkpoints.push_back({double(engine::Director::instance().frameCount()) / 3600, deviceTextures(),
                                openDescriptors(), statusKb("VmHWM"), statusKb("VmRSS"), heapInUseKb()});

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/layer.h"
+#include "engine/loadable_image_files.h"
 #include "engine/render_texture.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -307,8 +308,8 @@ TEST(SavedWorksStore, DeleteRemovesOnlyThatPictureAndKeepsTheCounter) {
 TEST(SavedWorksStore, DeletedPicturesAreNotRememberedForTheRestOfTheGame) {
     testsupport::Harness h;
     h.start(colourBlockScene());
-    engine::TextureCache& cache = engine::TextureCache::instance();
-    const std::size_t knownAtStart = cache.filesKnown();
+    engine::LoadableImageFiles& known = engine::LoadableImageFiles::instance();
+    const std::size_t knownAtStart = known.size();
     // A long afternoon of saving and tidying up: each new picture counted, then deleted while
     // two are kept.
     std::vector<int> kept;
@@ -323,7 +324,7 @@ TEST(SavedWorksStore, DeletedPicturesAreNotRememberedForTheRestOfTheGame) {
         }
     }
     EXPECT_EQ(listedNumbers(), kept);
-    EXPECT_LE(cache.filesKnown(), knownAtStart + kept.size());
+    EXPECT_LE(known.size(), knownAtStart + kept.size());
 }
 
 // Each crop, drawn at one pixel a point, shows the picture's pixels from its offset, and the

@@ -13,6 +13,7 @@
 #include "devkit/temp_dir.h"
 #include "engine/audio_player.h"
 #include "engine/file_utils.h"
+#include "engine/heap_memory.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/sdl/sdl_platform.h"
@@ -46,6 +47,7 @@ engine::sdl::SdlPlatform& platformOfSize(int w, int h) {
     if (!s.platform || s.width != w || s.height != h) {
         // The director has already let go of every texture of the old one.
         s.platform.reset();
+        engine::HeapMemory::keepPicturesOutOfTheHeap();  // as the game's entry point does
         s.platform = engine::sdl::SdlPlatform::createHeadless(w, h, false);
         if (!s.platform) {
             std::fprintf(stderr, "harness: cannot create a %dx%d headless screen\n", w, h);

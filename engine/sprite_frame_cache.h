@@ -1,0 +1,23 @@
+#pragma once
+// Named sprite frames; the game only ever purges it.
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/ref.h"
+#include "engine/sprite_frame.h"
+
+namespace engine {
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    SpriteFrame* getSpriteFrame(const std::string& name) const;
+    void removeAllSpriteFrames();
+
+private:
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+};
+
+}  // namespace engine
