@@ -56,8 +56,8 @@ void RawFrame::prepare(RecordingDevice& device, const std::vector<RecordingDevic
     }
 }
 
-void RawFrame::drawQuad(const Uploaded& picture, const engine::Vertex* v) {
-    const engine::Vertex &tl = v[0], &tr = v[1], &bl = v[2];
+void RawFrame::drawQuad(const Uploaded& picture, const engine::Quad& quad) {
+    const engine::Vertex &tl = quad.tl, &tr = quad.tr, &bl = quad.bl;
     const bool opaque = picture.opaque && tl.a == 255;
     SDL_SetTextureBlendMode(picture.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(picture.texture, tl.r, tl.g, tl.b);
@@ -72,12 +72,10 @@ void RawFrame::drawQuad(const Uploaded& picture, const engine::Vertex* v) {
     src.h = roundToPixel(t1 * picture.height) - src.y;
     if (src.w <= 0 || src.h <= 0) return;
 
-    const float ex = tr.x - tl.x, ey = tr.y - tl.y;  // along the top edge
-    const float fx = bl.x - tl.x, fy = bl.y - tl.y;  // down the left edge
     ++copies_;
-    if (std::fabs(ey) < 0.01f && std::fabs(fx) < 0.01f) {
-        if (ex < 0) flip ^= SDL_FLIP_HORIZONTAL;
-        if (fy < 0) flip ^= SDL_FLIP_VERTICAL;
+    if (quad.upright) {
+        if (tr.x < tl.x) flip ^= SDL_FLIP_HORIZONTAL;
+        if (bl.y < tl.y) flip ^= SDL_FLIP_VERTICAL;
         SDL_Rect dst{roundToPixel(std::min(tl.x, tr.x)), roundToPixel(std::min(tl.y, bl.y)), 0, 0};
         dst.w = roundToPixel(std::max(tl.x, tr.x)) - dst.x;
         dst.h = roundToPixel(std::max(tl.y, bl.y)) - dst.y;
@@ -88,15 +86,17 @@ void RawFrame::drawQuad(const Uploaded& picture, const engine::Vertex* v) {
     }
     // Turned: one quad of SDL_RenderGeometry, the cheaper of SDL's two ways to draw a turned
     // picture in software (SDL_RenderCopyEx rotates a whole copy of it first).
-    SDL_Vertex quad[6];
+    SDL_Vertex six[6];
+    const engine::Vertex* corners[6] = {&quad.tl, &quad.tr, &quad.bl, &quad.bl, &quad.tr, &quad.br};
     for (int k = 0; k < 6; ++k) {
-        quad[k].position = SDL_FPoint{v[k].x, v[k].y};
-        quad[k].color = SDL_Color{v[k].r, v[k].g, v[k].b, v[k].a};
-        quad[k].tex_coord = SDL_FPoint{v[k].u, v[k].v};
+        const engine::Vertex& v = *corners[k];
+        six[k].position = SDL_FPoint{v.x, v.y};
+        six[k].color = SDL_Color{v.r, v.g, v.b, v.a};
+        six[k].tex_coord = SDL_FPoint{v.u, v.v};
     }
     SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture.texture, 255);
-    SDL_RenderGeometry(renderer_, picture.texture, quad, 6, nullptr, 0);
+    SDL_RenderGeometry(renderer_, picture.texture, six, 6, nullptr, 0);
 }
 
 void RawFrame::draw(const std::vector<RecordingDevice::Command>& commands) {
@@ -115,7 +115,7 @@ void RawFrame::draw(const std::vector<RecordingDevice::Command>& commands) {
             case RecordingDevice::Command::Kind::Draw: {
                 auto it = uploaded_.find(c.picture);
                 if (it == uploaded_.end()) break;
-                for (std::size_t i = 0; i + 6 <= c.vertices.size(); i += 6) drawQuad(it->second, &c.vertices[i]);
+                for (const engine::Quad& quad : c.quads) drawQuad(it->second, quad);
                 break;
             }
         }

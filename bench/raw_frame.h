@@ -41,7 +41,7 @@ private:
         bool opaque = false;
         std::uint64_t seenVersion = 0;
     };
-    void drawQuad(const Uploaded& picture, const engine::Vertex* v);
+    void drawQuad(const Uploaded& picture, const engine::Quad& quad);
 
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -118,12 +118,12 @@ void RecordingDevice::clear(engine::Color4B colour) {
     if (recording_) commands_.push_back({Command::Kind::Clear, 0, colour, {}});
 }
 
-void RecordingDevice::drawTriangles(engine::TextureHandle texture, const engine::Vertex* vertices, int count,
-                                    engine::BlendMode blend) {
-    inner_.drawTriangles(texture, vertices, count, blend);
+void RecordingDevice::drawQuads(engine::TextureHandle texture, const engine::Quad* quads, int count,
+                                engine::BlendMode blend) {
+    inner_.drawQuads(texture, quads, count, blend);
     touchTarget();
     if (recording_ && count > 0)
-        commands_.push_back({Command::Kind::Draw, idOf(texture), {}, {vertices, vertices + count}});
+        commands_.push_back({Command::Kind::Draw, idOf(texture), {}, {quads, quads + count}});
 }
 
 }  // namespace bench

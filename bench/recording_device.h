@@ -29,7 +29,7 @@ public:
         enum class Kind { Target, Clear, Draw } kind = Kind::Draw;
         std::uint64_t picture = 0;  // the picture drawn, or the target chosen (0: the screen)
         engine::Color4B colour;     // Clear
-        std::vector<engine::Vertex> vertices;  // Draw: quads of 6 vertices (tl, tr, bl, bl, tr, br)
+        std::vector<engine::Quad> quads;  // Draw
     };
 
     // Whether uploaded pictures are copied (on by default): a figure that never draws a frame
@@ -52,8 +52,8 @@ public:
     void destroyTexture(engine::TextureHandle texture) override;
     void setTarget(engine::TextureHandle target) override;
     void clear(engine::Color4B colour) override;
-    void drawTriangles(engine::TextureHandle texture, const engine::Vertex* vertices, int count,
-                       engine::BlendMode blend) override;
+    void drawQuads(engine::TextureHandle texture, const engine::Quad* quads, int count,
+                   engine::BlendMode blend) override;
     void readPixelsInto(engine::Image& into) override { inner_.readPixelsInto(into); }
     void present() override { inner_.present(); }
 

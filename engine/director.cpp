@@ -28,7 +28,7 @@ public:
     void destroyTexture(TextureHandle) override {}
     void setTarget(TextureHandle) override {}
     void clear(Color4B) override {}
-    void drawTriangles(TextureHandle, const Vertex*, int, BlendMode) override {}
+    void drawQuads(TextureHandle, const Quad*, int, BlendMode) override {}
     void readPixelsInto(Image& into) override { into = {}; }
     void present() override {}
 

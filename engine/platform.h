@@ -22,6 +22,16 @@ struct Vertex {
     std::uint8_t r, g, b, a;  // colour multiply (tint and opacity)
 };
 
+// A textured rectangle as it lands on the target: two triangles, (tl, tr, bl) and (bl, tr, br).
+struct Quad {
+    Vertex tl, tr, bl, br;
+    // Its edges lie along the target's rows and columns (mirrored perhaps, never turned), each
+    // texture coordinate follows its corner's column or row, and the corners share one colour:
+    // a plain copy of a rectangle of the texture shows it. The renderer knows this from the
+    // transform; the device never has to find it out from the corners.
+    bool upright = false;
+};
+
 enum class BlendMode { None, Alpha };
 
 class GraphicsDevice {
@@ -37,8 +47,8 @@ public:
     // 0 selects the screen.
     virtual void setTarget(TextureHandle target) = 0;
     virtual void clear(Color4B colour) = 0;
-    // Textured triangles (3 vertices each) with one blend mode, into the current target.
-    virtual void drawTriangles(TextureHandle texture, const Vertex* vertices, int count, BlendMode blend) = 0;
+    // Textured quads with one blend mode, into the current target.
+    virtual void drawQuads(TextureHandle texture, const Quad* quads, int count, BlendMode blend) = 0;
     // Reads the current target back, top-down, into `into`, reusing its buffer (a picture is read
     // back at every save); `into` is left empty when it cannot be read.
     virtual void readPixelsInto(Image& into) = 0;

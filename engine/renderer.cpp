@@ -1,5 +1,8 @@
 #include "engine/renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/texture.h"
 
 namespace engine {
@@ -55,16 +58,40 @@ void Renderer::queue(TextureHandle texture, BlendMode blend, const Rect& rect, f
         return Vertex{float(w.x * sx), float(target.ph - w.y * sy), u, v, colour.r, colour.g, colour.b, colour.a};
     };
     // The rectangle's bottom edge shows the image's bottom row (v1), its top edge the top row (v0).
-    const Vertex bl = corner(rect.minX(), rect.minY(), u0, v1);
-    const Vertex br = corner(rect.maxX(), rect.minY(), u1, v1);
-    const Vertex tr = corner(rect.maxX(), rect.maxY(), u1, v0);
-    const Vertex tl = corner(rect.minX(), rect.maxY(), u0, v0);
-    queued_.insert(queued_.end(), {tl, tr, bl, bl, tr, br});
+    Quad quad;
+    quad.bl = corner(rect.minX(), rect.minY(), u0, v1);
+    quad.br = corner(rect.maxX(), rect.minY(), u1, v1);
+    quad.tr = corner(rect.maxX(), rect.maxY(), u1, v0);
+    quad.tl = corner(rect.minX(), rect.maxY(), u0, v0);
+    quad.upright = upright(quad);
+    queued_.push_back(quad);
+}
+
+bool Renderer::upright(const Quad& quad) {
+    // Judged on the target's pixels, to a thousandth of one: a node turned by a whole turn is
+    // left a little off by its sine, and is still drawn as a copy.
+    constexpr float kSameCorner = 1e-3f;
+    const float minX = std::min({quad.tl.x, quad.tr.x, quad.bl.x, quad.br.x});
+    const float maxX = std::max({quad.tl.x, quad.tr.x, quad.bl.x, quad.br.x});
+    const float minY = std::min({quad.tl.y, quad.tr.y, quad.bl.y, quad.br.y});
+    const float maxY = std::max({quad.tl.y, quad.tr.y, quad.bl.y, quad.br.y});
+    if (!(maxX - minX > kSameCorner && maxY - minY > kSameCorner)) return false;  // no area, or not finite
+    auto side = [&](float at, float min, float max) {
+        if (std::fabs(at - min) <= kSameCorner) return 0;
+        if (std::fabs(at - max) <= kSameCorner) return 1;
+        return -1;
+    };
+    const int left = side(quad.tl.x, minX, maxX), right = side(quad.tr.x, minX, maxX);
+    const int top = side(quad.tl.y, minY, maxY), bottom = side(quad.bl.y, minY, maxY);
+    // The texture's columns run along the target's (a quarter turn would swap them).
+    return left >= 0 && right >= 0 && left != right && side(quad.bl.x, minX, maxX) == left &&
+           side(quad.br.x, minX, maxX) == right && top >= 0 && bottom >= 0 && top != bottom &&
+           side(quad.tr.y, minY, maxY) == top && side(quad.br.y, minY, maxY) == bottom;
 }
 
 void Renderer::flush() {
     if (queued_.empty()) return;
-    device_.drawTriangles(queuedTexture_, queued_.data(), int(queued_.size()), queuedBlend_);
+    device_.drawQuads(queuedTexture_, queued_.data(), int(queued_.size()), queuedBlend_);
     ++submissions_;
     queued_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Turns the scene graph's draw calls into textured triangles for the graphics device,
-// mapping design-space points (origin bottom-left) onto the current target's pixels.
+// Turns the scene graph's draw calls into textured quads for the graphics device, mapping
+// design-space points (origin bottom-left) onto the current target's pixels, and tells the
+// device which quads are upright (a plain copy can draw them).
 
 #include <vector>
 
@@ -46,12 +47,14 @@ private:
     void queue(TextureHandle texture, BlendMode blend, const Rect& rect, float u0, float v0, float u1, float v1,
                const Affine& toWorld, Color4B colour);
     TextureHandle whiteTexture();
+    // Whether the quad's corners make an upright rectangle on the target (see Quad::upright).
+    static bool upright(const Quad& quad);
 
     GraphicsDevice& device_;
     std::size_t submissions_ = 0;
     struct TargetState { TextureHandle target; int pw, ph; float dw, dh; };
     std::vector<TargetState> targets_;
-    std::vector<Vertex> queued_;
+    std::vector<Quad> queued_;
     TextureHandle queuedTexture_ = 0;
     BlendMode queuedBlend_ = BlendMode::Alpha;
     TextureHandle whiteTexture_ = 0;

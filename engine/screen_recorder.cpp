@@ -11,6 +11,11 @@ bool sameVertex(const Vertex& a, const Vertex& b) {
            a.a == b.a;
 }
 
+bool sameQuad(const Quad& a, const Quad& b) {
+    return a.upright == b.upright && sameVertex(a.tl, b.tl) && sameVertex(a.tr, b.tr) && sameVertex(a.bl, b.bl) &&
+           sameVertex(a.br, b.br);
+}
+
 }  // namespace
 
 TextureHandle ScreenRecorder::createTexture(const Image& image) {
@@ -46,26 +51,26 @@ void ScreenRecorder::clear(Color4B colour) {
     pending_.calls.push_back(call);
 }
 
-void ScreenRecorder::drawTriangles(TextureHandle texture, const Vertex* vertices, int count, BlendMode blend) {
+void ScreenRecorder::drawQuads(TextureHandle texture, const Quad* quads, int count, BlendMode blend) {
     if (target_ != 0) {
         ++textureChanges_;
-        inner_.drawTriangles(texture, vertices, count, blend);
+        inner_.drawQuads(texture, quads, count, blend);
         return;
     }
-    if (!vertices || count <= 0) return;
+    if (!quads || count <= 0) return;
     Call call;
     call.texture = texture;
     call.blend = blend;
-    call.first = pending_.vertices.size();
+    call.first = pending_.quads.size();
     call.count = std::size_t(count);
-    pending_.vertices.insert(pending_.vertices.end(), vertices, vertices + count);
+    pending_.quads.insert(pending_.quads.end(), quads, quads + count);
     pending_.calls.push_back(call);
 }
 
 bool ScreenRecorder::sameAsShown() const {
     if (!shownValid_ || textureChanges_ != shownTextureChanges_) return false;
     if (pending_.width != shown_.width || pending_.height != shown_.height) return false;
-    if (pending_.calls.size() != shown_.calls.size() || pending_.vertices.size() != shown_.vertices.size())
+    if (pending_.calls.size() != shown_.calls.size() || pending_.quads.size() != shown_.quads.size())
         return false;
     for (std::size_t c = 0; c < pending_.calls.size(); ++c) {
         const Call& now = pending_.calls[c];
@@ -76,15 +81,15 @@ bool ScreenRecorder::sameAsShown() const {
             return false;
         if (!now.clear && (now.texture != before.texture || now.blend != before.blend)) return false;
     }
-    for (std::size_t i = 0; i < pending_.vertices.size(); ++i)
-        if (!sameVertex(pending_.vertices[i], shown_.vertices[i])) return false;
+    for (std::size_t i = 0; i < pending_.quads.size(); ++i)
+        if (!sameQuad(pending_.quads[i], shown_.quads[i])) return false;
     return true;
 }
 
 void ScreenRecorder::replay(const Frame& frame) {
     for (const Call& call : frame.calls) {
         if (call.clear) inner_.clear(call.colour);
-        else inner_.drawTriangles(call.texture, frame.vertices.data() + call.first, int(call.count), call.blend);
+        else inner_.drawQuads(call.texture, frame.quads.data() + call.first, int(call.count), call.blend);
     }
 }
 

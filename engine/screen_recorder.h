@@ -32,27 +32,27 @@ public:
     void destroyTexture(TextureHandle texture) override;
     void setTarget(TextureHandle target) override;
     void clear(Color4B colour) override;
-    void drawTriangles(TextureHandle texture, const Vertex* vertices, int count, BlendMode blend) override;
+    void drawQuads(TextureHandle texture, const Quad* quads, int count, BlendMode blend) override;
     void readPixelsInto(Image& into) override { inner_.readPixelsInto(into); }
     // Draws and shows the held-back frame, unless it is the one on show.
     void present() override;
 
 private:
-    // One call onto the screen: a clear, or a run of textured triangles.
+    // One call onto the screen: a clear, or a run of textured quads.
     struct Call {
         bool clear = false;
         Color4B colour{};
         TextureHandle texture = 0;
         BlendMode blend = BlendMode::Alpha;
-        std::size_t first = 0, count = 0;  // vertices of a run
+        std::size_t first = 0, count = 0;  // quads of a run
     };
     struct Frame {
         std::vector<Call> calls;
-        std::vector<Vertex> vertices;
+        std::vector<Quad> quads;
         int width = 0, height = 0;
         void clearAll() {
             calls.clear();
-            vertices.clear();
+            quads.clear();
         }
     };
     // Whether `pending_` would show exactly what `shown_` shows.

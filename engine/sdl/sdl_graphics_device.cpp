@@ -133,19 +133,19 @@ void SdlGraphicsDevice::clear(Color4B c) {
     SDL_RenderClear(renderer_);
 }
 
-void SdlGraphicsDevice::drawTriangles(TextureHandle handle, const Vertex* vertices, int count, BlendMode blend) {
+void SdlGraphicsDevice::drawQuads(TextureHandle handle, const Quad* quads, int count, BlendMode blend) {
     const DeviceTexture* texture = find(handle);
-    if (!texture || !vertices || count < 3) return;
-    count -= count % 3;
+    if (!texture || !quads || count <= 0) return;
     SDL_BlendMode mode = blend == BlendMode::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     // Without blending, opacity would be ignored: an opaque picture fading out still has to fade.
-    if (mode == SDL_BLENDMODE_NONE &&
-        std::any_of(vertices, vertices + count, [](const Vertex& v) { return v.a != 255; }))
+    if (mode == SDL_BLENDMODE_NONE && std::any_of(quads, quads + count, [](const Quad& q) {
+            return q.tl.a != 255 || q.tr.a != 255 || q.bl.a != 255 || q.br.a != 255;
+        }))
         mode = SDL_BLENDMODE_BLEND;
 
     // A GPU draws a whole batch in one call faster than quad by quad.
     if (!copiesAreCheaper_) {
-        drawAsGeometry(*texture, vertices, count, mode);
+        drawAsGeometry(*texture, quads, count, mode);
         return;
     }
     // Many quads of one picture blended into an off-screen picture (a stroke's stamps on the
@@ -154,31 +154,23 @@ void SdlGraphicsDevice::drawTriangles(TextureHandle handle, const Vertex* vertic
     // stamps pile up into dark edges. The painter blends exactly, filters a stamp once for all
     // its places, and needs one read-back for the whole run instead of a copy call per stamp.
     // A single picture (a capture of the screen draws one per sprite) is copied by SDL, faster.
-    constexpr int kOneQuad = 6;
-    if (mode == SDL_BLENDMODE_BLEND && target_ != 0 && count > kOneQuad) {
-        paintTriangles(*texture, vertices, count, mode);
+    if (mode == SDL_BLENDMODE_BLEND && target_ != 0 && count > 1) {
+        paintQuads(*texture, quads, count, mode);
         return;
     }
-    // Upright rectangles go as plain copies (the fast path of the software renderer); the rest,
-    // in runs, are painted by our own triangle painter.
-    int runStart = 0, i = 0;
-    while (i + 6 <= count) {
-        if (drawAsCopy(*texture, vertices + i, mode)) {
-            if (i > runStart) paintTriangles(*texture, vertices + runStart, i - runStart, mode);
-            i += 6;
-            runStart = i;
-        } else {
-            i += 3;
-        }
+    // Upright quads go as plain copies (the fast path of the software renderer); the rest, in
+    // runs, are painted by our own triangle painter.
+    int runStart = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!quads[i].upright || !drawAsCopy(*texture, quads[i], mode)) continue;
+        if (i > runStart) paintQuads(*texture, quads + runStart, i - runStart, mode);
+        runStart = i + 1;
     }
-    if (count > runStart) paintTriangles(*texture, vertices + runStart, count - runStart, mode);
+    if (count > runStart) paintQuads(*texture, quads + runStart, count - runStart, mode);
 }
 
-bool SdlGraphicsDevice::drawAsCopy(const DeviceTexture& texture, const Vertex* v, SDL_BlendMode blend) {
-    for (int k = 1; k < 6; ++k)
-        if (v[k].r != v[0].r || v[k].g != v[0].g || v[k].b != v[0].b || v[k].a != v[0].a) return false;
-    UprightQuad quad;
-    if (!uprightQuadOf(v, quad)) return false;
+bool SdlGraphicsDevice::drawAsCopy(const DeviceTexture& texture, const Quad& upright, SDL_BlendMode blend) {
+    const UprightQuad quad = uprightRectOf(upright);
     const float minX = quad.minX, maxX = quad.maxX, minY = quad.minY, maxY = quad.maxY;
     // Far off the target: SDL's rectangles are ints; the painter clips it instead.
     if (!(std::fabs(minX) < kFarOff && std::fabs(maxX) < kFarOff && std::fabs(minY) < kFarOff &&
@@ -199,8 +191,9 @@ bool SdlGraphicsDevice::drawAsCopy(const DeviceTexture& texture, const Vertex* v
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;  // covers no pixel
 
     // Set every time: SDL's own geometry route leaves the mods of its last quad on the texture.
-    SDL_SetTextureColorMod(texture.texture, v[0].r, v[0].g, v[0].b);
-    SDL_SetTextureAlphaMod(texture.texture, v[0].a);
+    const Vertex& colour = upright.tl;
+    SDL_SetTextureColorMod(texture.texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture.texture, colour.a);
     SDL_SetTextureBlendMode(texture.texture, blend);
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopy(renderer_, texture.texture, &src, &dst);
@@ -210,21 +203,26 @@ bool SdlGraphicsDevice::drawAsCopy(const DeviceTexture& texture, const Vertex* v
     return true;
 }
 
-void SdlGraphicsDevice::drawAsGeometry(const DeviceTexture& texture, const Vertex* vertices, int count,
+void SdlGraphicsDevice::drawAsGeometry(const DeviceTexture& texture, const Quad* quads, int count,
                                        SDL_BlendMode blend) {
     std::vector<SDL_Vertex>& out = geometry_;
-    out.resize(static_cast<std::size_t>(count));
+    out.resize(static_cast<std::size_t>(count) * 6);
+    auto put = [](SDL_Vertex& to, const Vertex& v) {
+        to.position = SDL_FPoint{v.x, v.y};
+        to.color = SDL_Color{v.r, v.g, v.b, v.a};
+        to.tex_coord = SDL_FPoint{v.u, v.v};
+    };
     for (int k = 0; k < count; ++k) {
-        const Vertex& v = vertices[k];
-        out[k].position = SDL_FPoint{v.x, v.y};
-        out[k].color = SDL_Color{v.r, v.g, v.b, v.a};
-        out[k].tex_coord = SDL_FPoint{v.u, v.v};
+        const Quad& q = quads[k];
+        SDL_Vertex* six = &out[std::size_t(k) * 6];
+        put(six[0], q.tl), put(six[1], q.tr), put(six[2], q.bl);
+        put(six[3], q.bl), put(six[4], q.tr), put(six[5], q.br);
     }
     // The vertex colours carry tint and opacity; the texture's own mods must not multiply again.
     SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture.texture, 255);
     SDL_SetTextureBlendMode(texture.texture, blend);
-    SDL_RenderGeometry(renderer_, texture.texture, out.data(), count, nullptr, 0);
+    SDL_RenderGeometry(renderer_, texture.texture, out.data(), int(out.size()), nullptr, 0);
     ++geometryCalls_;
 }
 
@@ -275,12 +273,11 @@ SDL_Texture* SdlGraphicsDevice::scratch(int w, int h) {
     return scratch_;
 }
 
-void SdlGraphicsDevice::paintTriangles(const DeviceTexture& texture, const Vertex* vertices, int count,
-                                       SDL_BlendMode blend) {
+void SdlGraphicsDevice::paintQuads(const DeviceTexture& texture, const Quad* quads, int count, SDL_BlendMode blend) {
     int targetW = 0, targetH = 0;
     targetSize(targetW, targetH);
     SDL_Rect area{};
-    if (!TrianglePainter::coveredRect(vertices, count, targetW, targetH, area.x, area.y, area.w, area.h)) return;
+    if (!TrianglePainter::coveredRect(quads, count, targetW, targetH, area.x, area.y, area.w, area.h)) return;
     SDL_Texture* into = scratch(area.w, area.h);
     PixelSource source;
     if (!into || !readSource(texture, source)) {
@@ -298,7 +295,7 @@ void SdlGraphicsDevice::paintTriangles(const DeviceTexture& texture, const Verte
             // Blended pictures are filtered as SDL's linear copies filter them; an opaque one
             // turned (the fly-to-gallery copy) takes the nearest texel, at a fraction of the cost.
             const bool blended = blend != SDL_BLENDMODE_NONE;
-            TrianglePainter(source, blended, blended, rect).paint(vertices, count);
+            TrianglePainter(source, blended, blended, rect).paint(quads, count);
         }
         SDL_UnlockTexture(into);
         SDL_RenderCopy(renderer_, into, &inScratch, &area);

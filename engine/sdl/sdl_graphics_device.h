@@ -28,14 +28,13 @@ public:
     void destroyTexture(TextureHandle texture) override;
     void setTarget(TextureHandle target) override;
     void clear(Color4B colour) override;
-    // `count` is the number of vertices (three a triangle).
-    void drawTriangles(TextureHandle texture, const Vertex* vertices, int count, BlendMode blend) override;
+    void drawQuads(TextureHandle texture, const Quad* quads, int count, BlendMode blend) override;
     void readPixelsInto(Image& into) override;
     void present() override;
 
     // Textures alive on this device (tests look for leaks).
     std::size_t textureCount() const { return textures_.size(); }
-    // Draw calls passed to SDL: plain copies and geometry calls (tests of the quad detection).
+    // Draw calls passed to SDL: plain copies and geometry calls (tests of the route each quad takes).
     std::size_t copyCalls() const { return copyCalls_; }
     std::size_t geometryCalls() const { return geometryCalls_; }
     // Frames presented so far (a frame that changes nothing on the screen is not presented again).
@@ -52,12 +51,12 @@ private:
     void targetSize(int& w, int& h) const;
     TextureHandle add(SDL_Texture* texture, int width, int height, bool isTarget);
     const DeviceTexture* find(TextureHandle handle) const;
-    // Draws two triangles as one plain copy when they make an upright, unrotated rectangle of one
-    // colour; false when they do not (they are then drawn as geometry).
-    bool drawAsCopy(const DeviceTexture& texture, const Vertex* six, SDL_BlendMode blend);
-    void drawAsGeometry(const DeviceTexture& texture, const Vertex* vertices, int count, SDL_BlendMode blend);
+    // Draws an upright quad as one plain copy; false when SDL's copy cannot show it (far off the
+    // target, texture coordinates past the picture), so that it is painted instead.
+    bool drawAsCopy(const DeviceTexture& texture, const Quad& upright, SDL_BlendMode blend);
+    void drawAsGeometry(const DeviceTexture& texture, const Quad* quads, int count, SDL_BlendMode blend);
     // The software renderer's route for what is not an upright copy (see TrianglePainter).
-    void paintTriangles(const DeviceTexture& texture, const Vertex* vertices, int count, SDL_BlendMode blend);
+    void paintQuads(const DeviceTexture& texture, const Quad* quads, int count, SDL_BlendMode blend);
     // The texture's pixels for the painter; a streaming texture stays locked until painted.
     bool readSource(const DeviceTexture& texture, PixelSource& source);
     // A streaming texture of at least w x h for the pixels being painted (kept, grown when needed).

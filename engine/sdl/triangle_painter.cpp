@@ -142,63 +142,44 @@ bool finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) &
 
 }  // namespace
 
-bool uprightQuadOf(const Vertex* v, UprightQuad& quad) {
-    constexpr float kSameCorner = 1e-3f, kSameCoordinate = 1e-5f;
-    quad.minX = quad.maxX = v[0].x;
-    quad.minY = quad.maxY = v[0].y;
-    for (int k = 1; k < 6; ++k) {
-        quad.minX = std::min(quad.minX, v[k].x), quad.maxX = std::max(quad.maxX, v[k].x);
-        quad.minY = std::min(quad.minY, v[k].y), quad.maxY = std::max(quad.maxY, v[k].y);
-    }
-    if (!(quad.maxX - quad.minX > kSameCorner && quad.maxY - quad.minY > kSameCorner)) return false;
-    auto near = [](float a, float b, float eps) { return std::fabs(a - b) <= eps; };
-    int corner[6];
-    float u[2] = {0, 0}, t[2] = {0, 0};
-    bool uSeen[2] = {false, false}, tSeen[2] = {false, false};
-    for (int k = 0; k < 6; ++k) {
-        int cx, cy;
-        if (near(v[k].x, quad.minX, kSameCorner)) cx = 0;
-        else if (near(v[k].x, quad.maxX, kSameCorner)) cx = 1;
-        else return false;
-        if (near(v[k].y, quad.minY, kSameCorner)) cy = 0;
-        else if (near(v[k].y, quad.maxY, kSameCorner)) cy = 1;
-        else return false;
-        corner[k] = cx | (cy << 1);
-        if (!uSeen[cx]) u[cx] = v[k].u, uSeen[cx] = true;
-        else if (!near(u[cx], v[k].u, kSameCoordinate)) return false;
-        if (!tSeen[cy]) t[cy] = v[k].v, tSeen[cy] = true;
-        else if (!near(t[cy], v[k].v, kSameCoordinate)) return false;
-    }
-    // Two triangles of distinct corners that leave out opposite corners cover the rectangle once.
-    int missing[2];
-    for (int tri = 0; tri < 2; ++tri) {
-        const int* c = corner + tri * 3;
-        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) return false;
-        missing[tri] = 6 - c[0] - c[1] - c[2];
-    }
-    if ((missing[0] ^ missing[1]) != 3) return false;
-    quad.u0 = u[0], quad.u1 = u[1], quad.v0 = t[0], quad.v1 = t[1];
-    return true;
+UprightQuad uprightRectOf(const Quad& quad) {
+    UprightQuad rect;
+    rect.minX = std::min({quad.tl.x, quad.tr.x, quad.bl.x, quad.br.x});
+    rect.maxX = std::max({quad.tl.x, quad.tr.x, quad.bl.x, quad.br.x});
+    rect.minY = std::min({quad.tl.y, quad.tr.y, quad.bl.y, quad.br.y});
+    rect.maxY = std::max({quad.tl.y, quad.tr.y, quad.bl.y, quad.br.y});
+    // The renderer's tolerance for a corner on the rectangle's edge.
+    constexpr float kSameCorner = 1e-3f;
+    const bool leftIsTl = std::fabs(quad.tl.x - rect.minX) <= kSameCorner;
+    const bool topIsTl = std::fabs(quad.tl.y - rect.minY) <= kSameCorner;
+    rect.u0 = leftIsTl ? quad.tl.u : quad.tr.u;
+    rect.u1 = leftIsTl ? quad.tr.u : quad.tl.u;
+    rect.v0 = topIsTl ? quad.tl.v : quad.bl.v;
+    rect.v1 = topIsTl ? quad.bl.v : quad.tl.v;
+    return rect;
 }
 
-bool TrianglePainter::coveredRect(const Vertex* vertices, int count, int width, int height, int& x, int& y, int& w,
+bool TrianglePainter::coveredRect(const Quad* quads, int count, int width, int height, int& x, int& y, int& w,
                                   int& h) {
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     bool any = false;
-    for (int i = 0; i + 3 <= count; i += 3) {
-        if (!finite(vertices[i]) || !finite(vertices[i + 1]) || !finite(vertices[i + 2])) continue;
-        for (int k = i; k < i + 3; ++k) {
-            const Vertex& v = vertices[k];
+    auto take = [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+        if (!finite(a) || !finite(b) || !finite(c)) return;
+        for (const Vertex* v : {&a, &b, &c}) {
             if (!any) {
-                minX = maxX = v.x;
-                minY = maxY = v.y;
+                minX = maxX = v->x;
+                minY = maxY = v->y;
                 any = true;
             }
-            minX = std::min(minX, double(v.x));
-            maxX = std::max(maxX, double(v.x));
-            minY = std::min(minY, double(v.y));
-            maxY = std::max(maxY, double(v.y));
+            minX = std::min(minX, double(v->x));
+            maxX = std::max(maxX, double(v->x));
+            minY = std::min(minY, double(v->y));
+            maxY = std::max(maxY, double(v->y));
         }
+    };
+    for (int i = 0; i < count; ++i) {
+        take(quads[i].tl, quads[i].tr, quads[i].bl);
+        take(quads[i].bl, quads[i].tr, quads[i].br);
     }
     if (!any) return false;
     x = firstCentreFrom(minX, 0, width);
@@ -208,14 +189,15 @@ bool TrianglePainter::coveredRect(const Vertex* vertices, int count, int width, 
     return w > 0 && h > 0;
 }
 
-void TrianglePainter::paint(const Vertex* vertices, int count) const {
-    if (!source_.pixels || source_.width <= 0 || source_.height <= 0 || !into_.pixels || count < 3) return;
-    // One tint for every triangle (a stroke's stamps): the picture is tinted once, which costs
-    // less than tinting every pixel it covers when it is small, as a stamp is.
-    const Vertex& first = vertices[0];
+void TrianglePainter::paint(const Quad* quads, int count) const {
+    if (!source_.pixels || source_.width <= 0 || source_.height <= 0 || !into_.pixels || count <= 0) return;
+    // One tint for every quad (a stroke's stamps): the picture is tinted once, which costs less
+    // than tinting every pixel it covers when it is small, as a stamp is.
+    const Vertex& first = quads[0].tl;
     const bool white = first.r == 255 && first.g == 255 && first.b == 255 && first.a == 255;
-    const bool oneTint = std::all_of(vertices, vertices + count, [&](const Vertex& v) {
-        return v.r == first.r && v.g == first.g && v.b == first.b && v.a == first.a;
+    auto sameTint = [&](const Vertex& v) { return v.r == first.r && v.g == first.g && v.b == first.b && v.a == first.a; };
+    const bool oneTint = std::all_of(quads, quads + count, [&](const Quad& q) {
+        return sameTint(q.tl) && sameTint(q.tr) && sameTint(q.bl) && sameTint(q.br);
     });
     constexpr int kTintOnceUpTo = 256 * 256;  // texels
     if (oneTint && !white && source_.width * source_.height <= kTintOnceUpTo) {
@@ -226,14 +208,18 @@ void TrianglePainter::paint(const Vertex* vertices, int count) const {
             for (int x = 0; x < source_.width; ++x)
                 tinted[std::size_t(y) * source_.width + x] = tint(row[x], first.r, first.g, first.b, first.a);
         }
-        std::vector<Vertex> untinted(vertices, vertices + count);
-        for (Vertex& v : untinted) v.r = v.g = v.b = v.a = 255;
+        std::vector<Quad> untinted(quads, quads + count);
+        for (Quad& q : untinted)
+            for (Vertex* v : {&q.tl, &q.tr, &q.bl, &q.br}) v->r = v->g = v->b = v->a = 255;
         const PixelSource once{tinted.data(), source_.width * 4, source_.width, source_.height};
         TrianglePainter(once, blend_, smooth_, into_).paint(untinted.data(), count);
         return;
     }
-    if (blend_ && smooth_ && white && paintStamps(vertices, count)) return;
-    for (int i = 0; i + 3 <= count; i += 3) paintTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+    if (blend_ && smooth_ && white && paintStamps(quads, count)) return;
+    for (int i = 0; i < count; ++i) {
+        paintTriangle(quads[i].tl, quads[i].tr, quads[i].bl);
+        paintTriangle(quads[i].bl, quads[i].tr, quads[i].br);
+    }
 }
 
 namespace {
@@ -242,14 +228,14 @@ int toPixel(float v) { return int(std::floor(v + 0.5f)); }
 
 }  // namespace
 
-bool TrianglePainter::paintStamps(const Vertex* vertices, int count) const {
+bool TrianglePainter::paintStamps(const Quad* given, int count) const {
     // Upright rectangles all showing the same part of the picture (a stroke's stamps): placed on
     // whole pixels as copies are, so that a rectangle of each size is filtered once and only
     // blended at each place. Anything else is painted triangle by triangle.
-    if (count < 6 || count % 6 != 0) return false;
-    std::vector<UprightQuad> quads(std::size_t(count / 6));
+    std::vector<UprightQuad> quads(static_cast<std::size_t>(count));
     for (std::size_t q = 0; q < quads.size(); ++q) {
-        if (!uprightQuadOf(vertices + 6 * q, quads[q])) return false;
+        if (!given[q].upright) return false;
+        quads[q] = uprightRectOf(given[q]);
         const UprightQuad& a = quads[q];
         const UprightQuad& b = quads[0];
         if (std::fabs(a.u0 - b.u0) > 1e-5f || std::fabs(a.u1 - b.u1) > 1e-5f || std::fabs(a.v0 - b.v0) > 1e-5f ||
@@ -277,9 +263,10 @@ bool TrianglePainter::paintStamps(const Vertex* vertices, int count) const {
             const Vertex tl{0, 0, shape.u0, shape.v0, 255, 255, 255, 255}, tr{float(w), 0, shape.u1, shape.v0, 255, 255, 255, 255};
             const Vertex bl{0, float(h), shape.u0, shape.v1, 255, 255, 255, 255},
                 br{float(w), float(h), shape.u1, shape.v1, 255, 255, 255, 255};
-            const Vertex two[6] = {tl, bl, tr, tr, bl, br};
             const PixelRect into{made.pixels.data(), w * 4, 0, 0, w, h};
-            TrianglePainter(source_, false, true, into).paint(two, 6);
+            const TrianglePainter filter(source_, false, true, into);
+            filter.paintTriangle(tl, bl, tr);
+            filter.paintTriangle(tr, bl, br);
             sizes.push_back(std::move(made));
             it = sizes.end() - 1;
         }

@@ -1,6 +1,7 @@
 #pragma once
-// Paints textured, tinted triangles onto pixels in memory: the software renderer's route for every
-// quad that is not an upright copy (turned, sheared, mirrored by its corners).
+// Paints textured, tinted quads, two triangles each, onto pixels in memory: the software
+// renderer's route for every quad that is not an upright copy (turned, sheared, its texture
+// turned by its corners), and for runs of stamps blended into a picture.
 //
 // SDL's own triangle rasteriser (2.26) keeps a triangle's doubled area times a texture coordinate
 // in a 32-bit integer: once that passes 2^31 (a 1100x630-pixel quad of an 840-pixel-wide picture,
@@ -34,24 +35,21 @@ struct PixelSource {
     int width = 0, height = 0;
 };
 
-// Two triangles that make an upright rectangle: its corners on the target, and the texture
-// coordinates at its (minX, minY) and (maxX, maxY) corners.
+// The rectangle an upright quad covers on the target, and the texture coordinates at its
+// (minX, minY) and (maxX, maxY) corners (a mirrored quad has u0 > u1 or v0 > v1).
 struct UprightQuad {
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 
-// True when the six vertices are such a rectangle, covered once: every vertex on a corner, its
-// texture coordinate given by that corner alone (u by the column, v by the row, which rules out
-// turning and shearing), the two triangles leaving out opposite corners. Colours are not looked at.
-bool uprightQuadOf(const Vertex* six, UprightQuad& quad);
+// Reads that rectangle out of a quad whose `upright` flag is set (its corners are not checked).
+UprightQuad uprightRectOf(const Quad& quad);
 
 class TrianglePainter {
 public:
-    // The rectangle of a width x height target whose pixels the triangles can cover, in `x`, `y`,
+    // The rectangle of a width x height target whose pixels the quads can cover, in `x`, `y`,
     // `w`, `h`; false when they cover none (off the target, empty, or not finite).
-    static bool coveredRect(const Vertex* vertices, int count, int width, int height, int& x, int& y, int& w,
-                            int& h);
+    static bool coveredRect(const Quad* quads, int count, int width, int height, int& x, int& y, int& w, int& h);
 
     // `blend`: straight alpha blending (colour by the source's alpha, alpha added over the
     // target's), rounded so that a colour laid over itself stays itself; otherwise the tinted
@@ -60,14 +58,14 @@ public:
     TrianglePainter(const PixelSource& source, bool blend, bool smooth, const PixelRect& into)
         : source_(source), blend_(blend), smooth_(smooth), into_(into) {}
 
-    // Paints `count` vertices, three a triangle; pixels outside the rectangle are left alone.
-    void paint(const Vertex* vertices, int count) const;
+    // Paints `count` quads; pixels outside the rectangle are left alone.
+    void paint(const Quad* quads, int count) const;
 
 private:
     void paintTriangle(const Vertex& a, const Vertex& b, const Vertex& c) const;
     // Upright quads that all show one part of the picture, untinted: each size filtered once and
     // blended at every place; false (nothing painted) when the quads are not such.
-    bool paintStamps(const Vertex* vertices, int count) const;
+    bool paintStamps(const Quad* quads, int count) const;
 
     PixelSource source_;
     bool blend_, smooth_;

@@ -13,7 +13,7 @@ public:
     struct Draw {
         engine::TextureHandle target;
         engine::TextureHandle texture;
-        std::vector<engine::Vertex> vertices;
+        std::vector<engine::Quad> quads;
         engine::BlendMode blend;
     };
     RecordingDevice(int w, int h) : w_(w), h_(h) {}
@@ -24,9 +24,9 @@ public:
     void destroyTexture(engine::TextureHandle t) override { destroyed.push_back(t); }
     void setTarget(engine::TextureHandle t) override { target_ = t; }
     void clear(engine::Color4B) override { ++clears; }
-    void drawTriangles(engine::TextureHandle texture, const engine::Vertex* v, int count,
-                       engine::BlendMode blend) override {
-        draws.push_back({target_, texture, std::vector<engine::Vertex>(v, v + count), blend});
+    void drawQuads(engine::TextureHandle texture, const engine::Quad* q, int count,
+                   engine::BlendMode blend) override {
+        draws.push_back({target_, texture, std::vector<engine::Quad>(q, q + count), blend});
     }
     void readPixelsInto(engine::Image& into) override { into = {}; }
     void present() override { ++presents; }

@@ -51,7 +51,7 @@ TEST_F(RendererTest, HundredsOfStampsIntoACanvasCostOneSubmission) {
     canvas->end();
     ASSERT_EQ(platform.device.draws.size(), 1u);
     EXPECT_EQ(renderer.submissions(), 1u);
-    EXPECT_EQ(platform.device.draws[0].vertices.size(), 500u * 6);
+    EXPECT_EQ(platform.device.draws[0].quads.size(), 500u);
     EXPECT_EQ(platform.device.draws[0].target, canvas->getSpriteFrame()->texture()->handle());
 }
 
@@ -70,9 +70,9 @@ TEST_F(RendererTest, ARunBreaksWhereTheTextureOrBlendModeChanges) {
     canvas->end();
     const auto& draws = platform.device.draws;
     ASSERT_EQ(draws.size(), 3u);
-    EXPECT_EQ(draws[0].vertices.size(), 12u);
+    EXPECT_EQ(draws[0].quads.size(), 2u);
     EXPECT_EQ(draws[1].texture, b->getSpriteFrame()->texture()->handle());
-    EXPECT_EQ(draws[2].vertices.size(), 12u);
+    EXPECT_EQ(draws[2].quads.size(), 2u);
     EXPECT_EQ(draws[2].blend, BlendMode::Alpha);
 }
 
@@ -121,11 +121,12 @@ TEST_F(RendererTest, DesignPointsMapOntoScreenPixelsWithIndependentScales) {
 
     ASSERT_EQ(platform.device.draws.size(), 1u);
     EXPECT_EQ(platform.device.presents, 1);
-    const auto& v = platform.device.draws[0].vertices;
-    ASSERT_EQ(v.size(), 6u);
-    // Two triangles over x 200..220 and, y down, 288 - 120/2 .. 288 - 100/2.
+    const auto& quads = platform.device.draws[0].quads;
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_TRUE(quads[0].upright);
+    // One quad over x 200..220 and, y down, 288 - 120/2 .. 288 - 100/2.
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    for (const Vertex& p : v) {
+    for (const Vertex& p : {quads[0].tl, quads[0].tr, quads[0].bl, quads[0].br}) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         EXPECT_EQ((std::array<int, 4>{p.r, p.g, p.b, p.a}), (std::array<int, 4>{10, 20, 30, 40}));
@@ -137,4 +138,44 @@ TEST_F(RendererTest, DesignPointsMapOntoScreenPixelsWithIndependentScales) {
     EXPECT_EQ(maxX, 220);
     EXPECT_EQ(minY, 228);
     EXPECT_EQ(maxY, 238);
+}
+
+TEST_F(RendererTest, AQuadIsUprightUnlessItsNodeIsTurned) {
+    // Upright quads reach the screen as plain copies, so the flag decides how a picture is drawn.
+    RecordingPlatform platform;
+    const struct {
+        const char* what;
+        float rotation, scaleX, scaleY;
+        bool upright;
+    } cases[] = {
+        {"as it is", 0, 1, 1, true},
+        {"scaled unevenly", 0, 2.5f, 0.5f, true},
+        {"mirrored both ways", 0, -1, -1, true},
+        {"turned by a whole turn (its sine not quite zero)", 360, 1, 1, true},
+        {"turned upside down", 180, 1, 1, true},
+        {"turned a little", 0.5f, 1, 1, false},
+        {"turned by 30 degrees", 30, 1, 1, false},
+        {"turned by a quarter", 90, 1, 1, false},
+        {"squashed flat", 0, 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderTexture* target = RenderTexture::create(256, 256);
+        Sprite* sprite = spriteOn(platform.device, 40, 20, false);
+        sprite->setPosition(128, 128);
+        sprite->setRotation(c.rotation);
+        sprite->setScaleX(c.scaleX);
+        sprite->setScaleY(c.scaleY);
+        platform.device.draws.clear();
+        target->drawNode(sprite);
+        if (c.scaleY == 0) {
+            // Nothing to cover: drawn as no quad, or as one that is not upright.
+            for (const auto& draw : platform.device.draws)
+                for (const Quad& q : draw.quads) EXPECT_FALSE(q.upright);
+            continue;
+        }
+        ASSERT_EQ(platform.device.draws.size(), 1u);
+        ASSERT_EQ(platform.device.draws[0].quads.size(), 1u);
+        EXPECT_EQ(platform.device.draws[0].quads[0].upright, c.upright);
+    }
 }

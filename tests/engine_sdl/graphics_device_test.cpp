@@ -14,6 +14,7 @@ namespace {
 using engine::BlendMode;
 using engine::Color4B;
 using engine::Image;
+using engine::Quad;
 using engine::Vertex;
 using testsupport::comparePixels;
 using testsupport::solidImage;
@@ -21,23 +22,23 @@ using testsupport::solidImage;
 constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
 
-// Two triangles covering (x0, y0)-(x1, y1) in target pixels with texture coordinates u0..u1, v0..v1.
-std::vector<Vertex> quad(float x0, float y0, float x1, float y1, Color4B c, float u0 = 0, float v0 = 0,
+// An upright quad covering (x0, y0)-(x1, y1) in target pixels with texture coordinates u0..u1, v0..v1.
+std::vector<Quad> quad(float x0, float y0, float x1, float y1, Color4B c, float u0 = 0, float v0 = 0,
                          float u1 = 1, float v1 = 1) {
     Vertex tl{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, tr{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
     Vertex bl{x0, y1, u0, v1, c.r, c.g, c.b, c.a}, br{x1, y1, u1, v1, c.r, c.g, c.b, c.a};
-    return {tl, bl, tr, tr, bl, br};
+    return {Quad{tl, tr, bl, br, true}};
 }
 
 // A square of side `side` centred on (cx, cy), turned by `degrees`.
-std::vector<Vertex> turnedSquare(float cx, float cy, float side, float degrees, Color4B c) {
+std::vector<Quad> turnedSquare(float cx, float cy, float side, float degrees, Color4B c) {
     float a = degrees * float(M_PI) / 180, h = side / 2;
     auto corner = [&](float dx, float dy, float u, float v) {
         return Vertex{cx + dx * std::cos(a) - dy * std::sin(a), cy + dx * std::sin(a) + dy * std::cos(a), u, v,
                       c.r, c.g, c.b, c.a};
     };
     Vertex tl = corner(-h, -h, 0, 0), tr = corner(h, -h, 1, 0), bl = corner(-h, h, 0, 1), br = corner(h, h, 1, 1);
-    return {tl, bl, tr, tr, bl, br};
+    return {Quad{tl, tr, bl, br, false}};
 }
 
 class GraphicsDeviceTest : public ::testing::Test {
@@ -65,8 +66,8 @@ protected:
         made_.push_back(t);
         return t;
     }
-    void draw(engine::TextureHandle t, const std::vector<Vertex>& v, BlendMode blend = BlendMode::Alpha) {
-        device_->drawTriangles(t, v.data(), int(v.size()), blend);
+    void draw(engine::TextureHandle t, const std::vector<Quad>& q, BlendMode blend = BlendMode::Alpha) {
+        device_->drawQuads(t, q.data(), int(q.size()), blend);
     }
 
     static engine::sdl::SdlPlatform* platform_;
@@ -173,7 +174,7 @@ TEST_F(GraphicsDeviceTest, UprightQuadsGoAsCopiesAndTurnedOnesAsGeometry) {
     EXPECT_EQ(afterTurned.copies, afterUpright.copies);
     EXPECT_EQ(afterTurned.geometry, afterUpright.geometry + 1);
     // A run mixing both: upright, turned, turned, upright = two copies and one geometry call.
-    std::vector<Vertex> mixed;
+    std::vector<Quad> mixed;
     for (auto part : {quad(0, 0, 4, 4, kWhite), turnedSquare(10, 8, 4, 45, kWhite), turnedSquare(20, 8, 4, 10, kWhite),
                       quad(24, 0, 28, 4, kWhite)})
         mixed.insert(mixed.end(), part.begin(), part.end());
@@ -265,7 +266,7 @@ TEST_F(GraphicsDeviceTest, BadRequestsAreRefused) {
     device_->setTarget(987654);
     EXPECT_EQ(device_->readPixels().width, 32);
     auto v = quad(0, 0, 4, 4, kWhite);
-    device_->drawTriangles(987654, v.data(), 6, BlendMode::Alpha);
+    device_->drawQuads(987654, v.data(), 1, BlendMode::Alpha);
 }
 
 TEST_F(GraphicsDeviceTest, TranslucentImagePixelsBlendWithTheirAlpha) {
@@ -326,7 +327,7 @@ TEST_F(GraphicsDeviceTest, LargeTurnedPicturesShowTheTexelUnderEveryPixel) {
         };
         const Vertex tl = corner(-hw, -hh, 0, 0), tr = corner(hw, -hh, 1, 0), bl = corner(-hw, hh, 0, 1),
                      br = corner(hw, hh, 1, 1);
-        draw(picture, {tl, bl, tr, tr, bl, br}, BlendMode::None);
+        draw(picture, {Quad{tl, tr, bl, br, false}}, BlendMode::None);
         const Image out = device_->readPixels();
         ASSERT_EQ(out.width, c.targetW);
         // Every pixel whose centre lies well inside shows the texel under it (within one texel
@@ -354,7 +355,7 @@ TEST_F(GraphicsDeviceTest, LargeTurnedPicturesShowTheTexelUnderEveryPixel) {
 
 TEST_F(GraphicsDeviceTest, TurnedPicturesShowTheirLastColumnAndRowAndBlendEachPixelOnce) {
     // The four-colour picture turned a quarter by its texture coordinates: an upright square on
-    // the target, but no copy can show it, so it is painted; every cell is exactly one colour,
+    // the target, but not an upright quad (no copy can show it), so it is painted; every cell is exactly one colour,
     // the picture's last column and row included.
     Image source = fourColours();
     auto picture = texture(source);
@@ -364,7 +365,7 @@ TEST_F(GraphicsDeviceTest, TurnedPicturesShowTheirLastColumnAndRowAndBlendEachPi
     Vertex tl{0, 0, 0, 1, 255, 255, 255, 255}, tr{8, 0, 0, 0, 255, 255, 255, 255};
     Vertex bl{0, 8, 1, 1, 255, 255, 255, 255}, br{8, 8, 1, 0, 255, 255, 255, 255};
     const auto before = platform_->drawCounts();
-    draw(picture, {tl, bl, tr, tr, bl, br}, BlendMode::None);
+    draw(picture, {Quad{tl, tr, bl, br, false}}, BlendMode::None);
     EXPECT_EQ(platform_->drawCounts().copies, before.copies);
     // Turned clockwise: the picture's top row runs down the right, its left column along the top.
     auto turned = comparePixels(device_->readPixels(), 8, 8, [&](int x, int y) {
@@ -394,14 +395,14 @@ TEST_F(GraphicsDeviceTest, TurnedQuadsFarPastTheTargetAreClippedAndBrokenOnesSki
     device_->setTarget(t);
     const struct {
         const char* name;
-        std::vector<Vertex> vertices;
+        std::vector<Quad> quads;
         Color4B expected;
     } cases[] = {
         {"corners ten million pixels away", turnedSquare(32, 16, 2e7f, 20, {255, 0, 0, 255}), {255, 0, 0, 255}},
         {"a corner at infinity", [] {
              auto v = turnedSquare(32, 16, 20, 20, {255, 0, 0, 255});
-             v[0].x = v[3].x = INFINITY;
-             for (int k = 0; k < 6; ++k) v[k].y = NAN;
+             v[0].tl.x = v[0].tr.x = INFINITY;
+             for (Vertex* corner : {&v[0].tl, &v[0].tr, &v[0].bl, &v[0].br}) corner->y = NAN;
              return v;
          }(), kBlack},
         {"entirely off the target", turnedSquare(-500, 16, 100, 20, {255, 0, 0, 255}), kBlack},
@@ -409,7 +410,7 @@ TEST_F(GraphicsDeviceTest, TurnedQuadsFarPastTheTargetAreClippedAndBrokenOnesSki
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         device_->clear(kBlack);
-        draw(white, c.vertices);
+        draw(white, c.quads);
         auto diff = comparePixels(device_->readPixels(), 64, 32, [&](int, int) { return c.expected; });
         EXPECT_TRUE(diff.same()) << diff.describe();
     }
