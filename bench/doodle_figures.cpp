@@ -296,7 +296,7 @@ void DoodleFigures::save(FigureTable& table) {
     stage_.device().startRecording();
     engine::Director::instance().redrawAll();
     stage_.frames(1);
-    const std::vector<RecordingDevice::Command> frame = stage_.device().stopRecording();
+    const std::vector<PictureRecorder::Call> frame = stage_.device().stopRecording();
     RawFrame raw(EngineStage::kWidth, EngineStage::kHeight);
     raw.prepare(stage_.device(), frame);
     tjhandle encoder = tjInitCompress();

@@ -28,7 +28,7 @@ EngineStage::EngineStage(const std::string& assetDir, int width, int height) : w
         std::exit(1);
     }
     engine::Platform backends = platform_->platform();
-    recording_ = std::make_unique<RecordingDevice>(*backends.graphics);
+    recording_ = std::make_unique<PictureRecorder>(*backends.graphics);
     backends.graphics = recording_.get();
     engine::installPlatform(backends);
 

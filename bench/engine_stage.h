@@ -1,13 +1,13 @@
 #pragma once
 // The engine as the benchmarks run it: headless on the SDL software renderer at 1024x576 (the
 // design size, as the tests run it) unless another screen size is asked for, the built assets, a fresh writable directory, debug lines
-// and the trace off; every graphics call goes through a RecordingDevice so that a frame can be
+// and the trace off; every graphics call goes through a PictureRecorder so that a frame can be
 // drawn again raw.
 
 #include <memory>
 #include <string>
 
-#include "bench/recording_device.h"
+#include "bench/picture_recorder.h"
 #include "devkit/temp_dir.h"
 #include "engine/scene.h"
 #include "engine/sdl/sdl_platform.h"
@@ -24,7 +24,7 @@ public:
     EngineStage(const EngineStage&) = delete;
     EngineStage& operator=(const EngineStage&) = delete;
 
-    RecordingDevice& device() { return *recording_; }
+    PictureRecorder& device() { return *recording_; }
     int width() const { return width_; }
     int height() const { return height_; }
     // The writable directory, ending with '/'.
@@ -53,7 +53,7 @@ private:
     void setUpView();
 
     std::unique_ptr<engine::sdl::SdlPlatform> platform_;
-    std::unique_ptr<RecordingDevice> recording_;
+    std::unique_ptr<PictureRecorder> recording_;
     std::unique_ptr<devkit::TempDir> dataTemp_;
     std::string dataDir_, assetDir_;
     int width_, height_;

@@ -26,13 +26,16 @@ RawFrame::~RawFrame() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void RawFrame::prepare(RecordingDevice& device, const std::vector<RecordingDevice::Command>& commands) {
-    for (const auto& c : commands) {
-        if (c.picture == 0 || c.kind == RecordingDevice::Command::Kind::Clear) continue;
-        const RecordingDevice::Picture* p = device.picture(c.picture);
+void RawFrame::prepare(PictureRecorder& device, const std::vector<PictureRecorder::Call>& calls) {
+    using Kind = PictureRecorder::Call::Kind;
+    for (const auto& c : calls) {
+        if (c.kind == Kind::Clear) continue;
+        const engine::TextureHandle picture = c.kind == Kind::Target ? c.target : c.texture;
+        if (picture == 0) continue;
+        const PictureRecorder::Picture* p = device.picture(picture);
         if (!p) continue;
-        Uploaded& u = uploaded_[c.picture];
-        const bool changed = p->target ? device.refreshTarget(c.picture, u.seenVersion) : !u.texture;
+        Uploaded& u = uploaded_[picture];
+        const bool changed = p->target ? device.refreshTarget(picture, u.seenVersion) : !u.texture;
         if (!changed && u.texture) continue;
         if (!u.texture) {
             u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -47,7 +50,7 @@ void RawFrame::prepare(RecordingDevice& device, const std::vector<RecordingDevic
             u.width = p->width;
             u.height = p->height;
         }
-        p = device.picture(c.picture);
+        p = device.picture(picture);
         std::vector<std::uint8_t> argb(p->rgba.size());
         SDL_ConvertPixels(p->width, p->height, SDL_PIXELFORMAT_RGBA32, p->rgba.data(), p->width * 4,
                           SDL_PIXELFORMAT_ARGB8888, argb.data(), p->width * 4);
@@ -99,21 +102,22 @@ void RawFrame::drawQuad(const Uploaded& picture, const engine::Quad& quad) {
     SDL_RenderGeometry(renderer_, picture.texture, six, 6, nullptr, 0);
 }
 
-void RawFrame::draw(const std::vector<RecordingDevice::Command>& commands) {
+void RawFrame::draw(const std::vector<PictureRecorder::Call>& calls) {
+    using Kind = PictureRecorder::Call::Kind;
     copies_ = 0;
-    for (const auto& c : commands) {
+    for (const auto& c : calls) {
         switch (c.kind) {
-            case RecordingDevice::Command::Kind::Target: {
-                auto it = uploaded_.find(c.picture);
-                SDL_SetRenderTarget(renderer_, c.picture != 0 && it != uploaded_.end() ? it->second.texture : nullptr);
+            case Kind::Target: {
+                auto it = uploaded_.find(c.target);
+                SDL_SetRenderTarget(renderer_, c.target != 0 && it != uploaded_.end() ? it->second.texture : nullptr);
                 break;
             }
-            case RecordingDevice::Command::Kind::Clear:
+            case Kind::Clear:
                 SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
                 SDL_RenderClear(renderer_);
                 break;
-            case RecordingDevice::Command::Kind::Draw: {
-                auto it = uploaded_.find(c.picture);
+            case Kind::Draw: {
+                auto it = uploaded_.find(c.texture);
                 if (it == uploaded_.end()) break;
                 for (const engine::Quad& quad : c.quads) drawQuad(it->second, quad);
                 break;

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bench/recording_device.h"
+#include "bench/picture_recorder.h"
 
 namespace bench {
 
@@ -22,11 +22,11 @@ public:
     RawFrame(const RawFrame&) = delete;
     RawFrame& operator=(const RawFrame&) = delete;
 
-    // Uploads every picture the commands use that is not uploaded yet (or a target that changed);
+    // Uploads every picture the calls use that is not uploaded yet (or a target that changed);
     // not part of what is timed.
-    void prepare(RecordingDevice& device, const std::vector<RecordingDevice::Command>& commands);
-    // Draws the commands and presents: the timed part.
-    void draw(const std::vector<RecordingDevice::Command>& commands);
+    void prepare(PictureRecorder& device, const std::vector<PictureRecorder::Call>& calls);
+    // Draws the calls and presents: the timed part.
+    void draw(const std::vector<PictureRecorder::Call>& calls);
     // Reads this frame's screen back as RGBA (4 bytes a pixel, top-down) into `out`, sized already.
     bool readPixels(std::vector<std::uint8_t>& out);
     // The share of pixels (0 to 1) in which this frame's screen differs visibly from `screen`.
@@ -45,7 +45,7 @@ private:
 
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unordered_map<std::uint64_t, Uploaded> uploaded_;
+    std::unordered_map<engine::TextureHandle, Uploaded> uploaded_;
     std::size_t copies_ = 0;
 };
 

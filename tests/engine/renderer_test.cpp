@@ -13,7 +13,7 @@
 #include "engine/texture.h"
 #include "engine/view.h"
 #include "engine_fixture.h"
-#include "recording_device.h"
+#include "recording_platform.h"
 
 using namespace engine;
 using enginetest::RecordingPlatform;
@@ -49,10 +49,11 @@ TEST_F(RendererTest, HundredsOfStampsIntoACanvasCostOneSubmission) {
         canvas->drawNode(stamp);
     }
     canvas->end();
-    ASSERT_EQ(platform.device.draws.size(), 1u);
+    const auto draws = platform.device.draws();
+    ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(renderer.submissions(), 1u);
-    EXPECT_EQ(platform.device.draws[0].quads.size(), 500u);
-    EXPECT_EQ(platform.device.draws[0].target, canvas->getSpriteFrame()->texture()->handle());
+    EXPECT_EQ(draws[0].quads.size(), 500u);
+    EXPECT_EQ(draws[0].target, canvas->getSpriteFrame()->texture()->handle());
 }
 
 TEST_F(RendererTest, ARunBreaksWhereTheTextureOrBlendModeChanges) {
@@ -68,7 +69,7 @@ TEST_F(RendererTest, ARunBreaksWhereTheTextureOrBlendModeChanges) {
     canvas->drawNode(a);
     canvas->drawNode(a);
     canvas->end();
-    const auto& draws = platform.device.draws;
+    const auto draws = platform.device.draws();
     ASSERT_EQ(draws.size(), 3u);
     EXPECT_EQ(draws[0].quads.size(), 2u);
     EXPECT_EQ(draws[1].texture, b->getSpriteFrame()->texture()->handle());
@@ -97,10 +98,11 @@ TEST_F(RendererTest, OnlyOpaquePicturesShownFullyOpaqueSkipBlending) {
         SCOPED_TRACE(c.what);
         RenderTexture* target = RenderTexture::create(16, 16);
         Node* node = c.make();
-        platform.device.draws.clear();
+        platform.device.startRecording();
         target->drawNode(node);
-        ASSERT_EQ(platform.device.draws.size(), 1u);
-        EXPECT_EQ(platform.device.draws[0].blend, c.expected);
+        const auto draws = platform.device.draws();
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].blend, c.expected);
     }
 }
 
@@ -119,9 +121,10 @@ TEST_F(RendererTest, DesignPointsMapOntoScreenPixelsWithIndependentScales) {
     director().runFirstScene(scene);
     director().frame(enginetest::kFrame);
 
-    ASSERT_EQ(platform.device.draws.size(), 1u);
-    EXPECT_EQ(platform.device.presents, 1);
-    const auto& quads = platform.device.draws[0].quads;
+    const auto draws = platform.device.draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(platform.device.presents(), 1);
+    const auto& quads = draws[0].quads;
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_TRUE(quads[0].upright);
     // One quad over x 200..220 and, y down, 288 - 120/2 .. 288 - 100/2.
@@ -166,16 +169,17 @@ TEST_F(RendererTest, AQuadIsUprightUnlessItsNodeIsTurned) {
         sprite->setRotation(c.rotation);
         sprite->setScaleX(c.scaleX);
         sprite->setScaleY(c.scaleY);
-        platform.device.draws.clear();
+        platform.device.startRecording();
         target->drawNode(sprite);
+        const auto draws = platform.device.draws();
         if (c.scaleY == 0) {
             // Nothing to cover: drawn as no quad, or as one that is not upright.
-            for (const auto& draw : platform.device.draws)
+            for (const auto& draw : draws)
                 for (const Quad& q : draw.quads) EXPECT_FALSE(q.upright);
             continue;
         }
-        ASSERT_EQ(platform.device.draws.size(), 1u);
-        ASSERT_EQ(platform.device.draws[0].quads.size(), 1u);
-        EXPECT_EQ(platform.device.draws[0].quads[0].upright, c.upright);
+        ASSERT_EQ(draws.size(), 1u);
+        ASSERT_EQ(draws[0].quads.size(), 1u);
+        EXPECT_EQ(draws[0].quads[0].upright, c.upright);
     }
 }
