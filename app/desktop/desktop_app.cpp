@@ -81,7 +81,7 @@ int runGame(const Options& options, const char* argv0) {
 
     int status = 0;
     if (options.headless) {
-        status = HeadlessRunner(session).run(script, options.scriptFile, error);
+        status = HeadlessRunner(session).run(script, error);
         if (status != 0) fail(error);
     } else {
         status = WindowLoop(session).run();

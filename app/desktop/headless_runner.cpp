@@ -11,7 +11,7 @@ bool HeadlessRunner::frame() {
     return !session_.ended();
 }
 
-int HeadlessRunner::run(const ReplayScript& script, const std::string& scriptName, std::string& error) {
+int HeadlessRunner::run(const ReplayScript& script, std::string& error) {
     engine::EventDispatcher& input = engine::Director::instance().getEventDispatcher();
     using Kind = ScriptCommand::Kind;
 
@@ -51,7 +51,7 @@ int HeadlessRunner::run(const ReplayScript& script, const std::string& scriptNam
             case Kind::Foreground: session_.enterForeground(); break;
             case Kind::Screenshot:
                 if (!session_.screenshot(cmd.file, error)) {
-                    error = scriptName + ":" + std::to_string(cmd.line) + ": " + error;
+                    error = script.sources()[cmd.source] + ":" + std::to_string(cmd.line) + ": " + error;
                     return 1;
                 }
                 break;

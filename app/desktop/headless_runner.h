@@ -14,8 +14,8 @@ public:
 
     // Draws the first frame, runs every command in order, then one more frame. Stops early, with
     // success, when the game ends itself. Returns the exit status: 0, or 1 with `error` set
-    // (a screenshot that could not be written).
-    int run(const ReplayScript& script, const std::string& scriptName, std::string& error);
+    // (a screenshot that could not be written, named by its script and line).
+    int run(const ReplayScript& script, std::string& error);
 
 private:
     // One frame; false once the game has ended.

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "app/kit/game_layout.h"
 
@@ -159,19 +161,20 @@ std::string parseCommand(const std::vector<std::string>& words, const std::strin
     return "unknown command " + quoted(name);
 }
 
-}  // namespace
-
-bool ReplayScript::readFile(const std::string& path, std::string& text, std::string& error) {
+// Reads a whole file, up to one byte past ReplayScript::kMaxBytes; false with the system's reason,
+// or with `tooLarge` set, when it cannot.
+bool readWhole(const std::string& path, std::string& text, std::string& reason, bool& tooLarge) {
     text.clear();
+    tooLarge = false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        reason = std::strerror(errno);
         return false;
     }
     // Read in pieces up to one byte past the cap: a pipe or a device has no size to look at first.
     char buffer[65536];
     bool failed = false;
-    while (text.size() <= kMaxBytes) {
+    while (text.size() <= ReplayScript::kMaxBytes) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
         text.append(buffer, n);
         if (n < sizeof buffer) {
@@ -181,39 +184,152 @@ bool ReplayScript::readFile(const std::string& path, std::string& text, std::str
     }
     const int readError = errno;
     std::fclose(file);
-    if (text.size() > kMaxBytes) {
-        error = "the script " + path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+    if (text.size() > ReplayScript::kMaxBytes) {
+        tooLarge = true;
         text.clear();
         return false;
     }
     if (failed) {
-        error = "cannot read the script " + path + ": " + std::strerror(readError);
+        reason = std::strerror(readError);
         text.clear();
         return false;
     }
     return true;
 }
 
-bool ReplayScript::parse(const std::string& text, const std::string& name, std::string& error) {
-    std::vector<ScriptCommand> commands;
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        const auto words = splitWords(line);
-        if (words.empty()) continue;
-        ScriptCommand cmd;
-        cmd.line = number;
-        const std::string rest = line.substr(line.find(words[0]) + words[0].size());
-        if (std::string what = parseCommand(words, rest, cmd); !what.empty()) {
-            error = name + ":" + std::to_string(number) + ": " + what;
-            return false;
+std::string megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+
+// What an included path is known by when looking for a cycle: the file itself, whichever way the
+// path reaches it (through "..", a link), when it can be found; else the path made plain.
+std::string identity(const std::string& path) {
+    std::error_code failed;
+    std::filesystem::path known = std::filesystem::weakly_canonical(path, failed);
+    if (failed) known = std::filesystem::path(path).lexically_normal();
+    return known.string();
+}
+
+// An included file's path: as written when it is absolute, else from the including script's folder.
+std::string includedPath(const std::string& includer, const std::string& file) {
+    if (!file.empty() && file[0] == '/') return file;
+    const std::size_t slash = includer.rfind('/');
+    return slash == std::string::npos ? file : includer.substr(0, slash + 1) + file;
+}
+
+// Reads a script and, through its include lines, the scripts it includes, into one list of
+// commands. Every script read is named once in `sources`; a command points at its own.
+class ScriptReader {
+public:
+    ScriptReader(const ReplayScript::IncludeReader& read, std::vector<ScriptCommand>& commands,
+                 std::vector<std::string>& sources)
+        : read_(read), commands_(commands), sources_(sources) {}
+
+    // False with `error_` set at the first line that cannot be understood, here or in an included script.
+    bool script(const std::string& text, const std::string& name) {
+        const int source = static_cast<int>(sources_.size());
+        sources_.push_back(name);
+        chain_.push_back(name);
+        std::istringstream in(text);
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+            const auto words = splitWords(line);
+            if (words.empty()) continue;
+            const std::string rest = line.substr(line.find(words[0]) + words[0].size());
+            if (words[0] == "include") {
+                if (!include(trim(rest), name, number)) return false;
+                continue;
+            }
+            ScriptCommand cmd;
+            cmd.line = number;
+            cmd.source = source;
+            if (std::string what = parseCommand(words, rest, cmd); !what.empty()) return fail(name, number, what);
+            commands_.push_back(std::move(cmd));
         }
-        commands.push_back(std::move(cmd));
+        chain_.pop_back();
+        return true;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    bool include(const std::string& file, const std::string& name, int number) {
+        if (file.empty()) return fail(name, number, "'include' needs a file name");
+        if (chain_.size() > ReplayScript::kMaxIncludeDepth)
+            return fail(name, number,
+                        "cannot include " + quoted(file) + ": includes nest at most " +
+                            std::to_string(ReplayScript::kMaxIncludeDepth) + " deep");
+        if (++included_ > ReplayScript::kMaxIncludes)
+            return fail(name, number,
+                        "cannot include " + quoted(file) + ": a script includes at most " +
+                            std::to_string(ReplayScript::kMaxIncludes) + " files in all");
+        const std::string path = includedPath(name, file);
+        const std::string known = identity(path);
+        // Looked up only here, so that a script without includes never touches the disk.
+        for (const std::string& open : chain_)
+            if (identity(open) == known) return fail(name, number, "cannot include " + quoted(file) + ": it includes itself");
+        std::string text, reason;
+        if (!read_(path, text, reason)) return fail(name, number, "cannot include " + quoted(file) + ": " + reason);
+        bytes_ += text.size();
+        if (bytes_ > ReplayScript::kMaxBytes)
+            return fail(name, number,
+                        "cannot include " + quoted(file) + ": the included scripts add up to more than " +
+                            megabytes(ReplayScript::kMaxBytes));
+        sites_.push_back(name + ":" + std::to_string(number));
+        if (!script(text, path)) return false;
+        sites_.pop_back();
+        return true;
+    }
+
+    // "name:line: what", and when the line is in an included script, where it was included from.
+    bool fail(const std::string& name, int number, const std::string& what) {
+        error_ = name + ":" + std::to_string(number) + ": " + what;
+        for (auto site = sites_.rbegin(); site != sites_.rend(); ++site)
+            error_ += (site == sites_.rbegin() ? " (included from " : ", from ") + *site;
+        if (!sites_.empty()) error_ += ")";
+        return false;
+    }
+
+    const ReplayScript::IncludeReader& read_;
+    std::vector<ScriptCommand>& commands_;
+    std::vector<std::string>& sources_;
+    std::vector<std::string> chain_;  // the names of the scripts being read, outermost first
+    std::vector<std::string> sites_;  // "name:line" of each include being read, outermost first
+    std::size_t included_ = 0;
+    std::size_t bytes_ = 0;
+    std::string error_;
+};
+
+}  // namespace
+
+bool ReplayScript::readFile(const std::string& path, std::string& text, std::string& error) {
+    std::string reason;
+    bool tooLarge = false;
+    if (readWhole(path, text, reason, tooLarge)) return true;
+    error = tooLarge ? "the script " + path + " is larger than " + megabytes(kMaxBytes)
+                     : "cannot read the script " + path + ": " + reason;
+    return false;
+}
+
+bool ReplayScript::readIncluded(const std::string& path, std::string& text, std::string& reason) {
+    bool tooLarge = false;
+    if (readWhole(path, text, reason, tooLarge)) return true;
+    if (tooLarge) reason = "larger than " + megabytes(kMaxBytes);
+    return false;
+}
+
+bool ReplayScript::parse(const std::string& text, const std::string& name, std::string& error,
+                         const IncludeReader& read) {
+    std::vector<ScriptCommand> commands;
+    std::vector<std::string> sources;
+    ScriptReader reader(read, commands, sources);
+    if (!reader.script(text, name)) {
+        error = reader.error();
+        return false;
     }
     commands_ = std::move(commands);
+    sources_ = std::move(sources);
     return true;
 }
 

@@ -95,6 +95,36 @@ TEST(BadInput, AScriptLineThatCannotBeParsedNamesFileAndLine) {
     EXPECT_FALSE(fs::exists(dir.file("data")));
 }
 
+// An include that cannot be read is a bad line of the including script: nothing runs. A line of
+// an included script that fails as it runs is named by that script and line.
+TEST(BadInput, AnIncludeThatCannotBeReadNamesFileAndLine) {
+    TempDir dir;
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"frames 2\ninclude walks/missing.txt\n", ":2: cannot include 'walks/missing.txt': No such file or directory"},
+        {"frames 2\n\ninclude script.txt\n", ":3: cannot include 'script.txt': it includes itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string script = dir.write("script.txt", c.text);
+        const auto run = e2e::runGame({"--headless", "--script", script, "--trace", dir.file("trace.jsonl"),
+                                       "--data-dir", dir.file("data")});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(script + c.says), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir.file("trace.jsonl")));
+        EXPECT_FALSE(fs::exists(dir.file("data")));
+    }
+
+    const std::string included = dir.write("shot.txt", "frames 1\nscreenshot " + dir.file("none/a.png") + "\n");
+    const auto run = e2e::runGame({"--headless", "--script", dir.write("script.txt", "frames 1\ninclude shot.txt\n"),
+                                   "--data-dir", dir.file("data")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(included + ":2:"), std::string::npos) << run.err;
+}
+
 // A word the script parser cannot use is quoted short, with what is not printable escaped: a
 // huge word gives a short message, and no raw byte of the script reaches the terminal.
 TEST(BadInput, ABadScriptWordIsQuotedShortAndEscaped) {

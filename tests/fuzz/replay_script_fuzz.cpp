@@ -14,7 +14,12 @@ int replayScript(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     desktop::ReplayScript script;
     std::string error;
-    if (!script.parse(text, "fuzz.txt", error)) {
+    // An include line reads no file here (the fuzzer must not wander the disk): it fails on its line.
+    const auto noFiles = [](const std::string&, std::string&, std::string& reason) {
+        reason = "no files while fuzzing";
+        return false;
+    };
+    if (!script.parse(text, "fuzz.txt", error, noFiles)) {
         // "fuzz.txt:<line>: what is wrong"
         if (error.compare(0, 9, "fuzz.txt:") != 0 || error.size() < 11 || !std::isdigit((unsigned char)error[9]))
             broken("a parse error that does not name its line", error);

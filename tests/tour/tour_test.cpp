@@ -1,6 +1,7 @@
 // The tour: every scene change the game makes, played through the game binary from replay scripts
-// and checked in its trace. One script per change: it walks from the title to the source scene,
-// lets that scene settle, does the one thing the change is about, and runs a second more.
+// and checked in its trace. One script per change: it walks from the title to the source scene
+// (including the walk there from scripts/walks/), lets that scene settle, does the one thing the
+// change is about, and runs a second more.
 //
 // Each script does its action 59 frames after the frame in which the source scene arrived, so
 // the trace alone tells when the action happened: an immediate change lands one frame after the
