@@ -1,12 +1,18 @@
 #include "analytics/analytics_client.h"
 
+#include "engine/engine_context.h"
 #include "engine/trace.h"
 
 namespace analytics {
 
 AnalyticsClient& AnalyticsClient::instance() {
-    // Never destroyed: the client outlives every scene, and the exit path still calls end().
-    static auto* client = new AnalyticsClient();
+    // Never destroyed: the client outlives every scene, and the exit path still calls end(). Its
+    // session is forgotten with the engine's services, so a test's clean slate is clean of it too.
+    static auto* client = [] {
+        auto* made = new AnalyticsClient();
+        engine::EngineContext::addShutdownHook([made] { made->resetForTests(); });
+        return made;
+    }();
     return *client;
 }
 

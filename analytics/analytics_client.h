@@ -32,7 +32,7 @@ public:
         std::vector<std::string> calls;  // "start", "background", "foreground", "end", in order
     };
     const Record& record() const { return record_; }
-    // Forgets the session, as in a new process (tests).
+    // Forgets the session, as in a new process (tests, and every shutdown of the engine context).
     void resetForTests() {
         record_ = Record();
         inBackground_ = false;

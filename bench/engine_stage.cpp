@@ -10,6 +10,7 @@
 #include "doodle/ctuya.h"
 #include "engine/audio_player.h"
 #include "engine/director.h"
+#include "engine/engine_context.h"
 #include "engine/event_dispatcher.h"
 #include "engine/file_utils.h"
 #include "engine/heap_memory.h"
@@ -49,7 +50,7 @@ EngineStage::EngineStage(const std::string& assetDir, int width, int height) : w
 }
 
 EngineStage::~EngineStage() {
-    engine::Director::instance().reset();
+    engine::EngineContext::reset();
     engine::installPlatform({});
     recording_.reset();
     platform_.reset();
@@ -107,7 +108,7 @@ void EngineStage::copyPictures(int count) {
 }
 
 void EngineStage::clearData() {
-    engine::Director::instance().reset();
+    engine::EngineContext::reset();
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir_, ignored))
         std::filesystem::remove_all(entry.path(), ignored);

@@ -9,11 +9,6 @@
 
 namespace engine {
 
-AudioPlayer& AudioPlayer::instance() {
-    static auto* player = new AudioPlayer();
-    return *player;
-}
-
 void AudioPlayer::reportIfMissing(const std::string& file, const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return;  // there, just not playable

@@ -9,6 +9,7 @@ namespace engine {
 
 class AudioPlayer {
 public:
+    // The engine context's audio player.
     static AudioPlayer& instance();
     void playBackgroundMusic(const std::string& file, bool loop);
     void pauseBackgroundMusic();
@@ -22,6 +23,8 @@ public:
     void forgetReportedSounds() { reported_.clear(); }
 
 private:
+    friend class EngineContext;  // makes the one audio player and lets it go
+    AudioPlayer() = default;
     // Logs "missing sound: <name>" once per file, when the device failed because the file is not there.
     void reportIfMissing(const std::string& file, const std::string& path);
     bool muted_ = false;

@@ -2,10 +2,7 @@
 
 #include <memory>
 
-#include "engine/audio_player.h"
 #include "engine/heap_memory.h"
-#include "engine/loadable_image_files.h"
-#include "engine/preferences.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/screen_recorder.h"
@@ -41,29 +38,7 @@ NullGraphicsDevice& nullDevice() {
     return *device;
 }
 
-// The renderer draws through a screen recorder, so that a frame that changes nothing on the
-// screen is not drawn again.
-struct RendererSlot {
-    std::unique_ptr<ScreenRecorder> recorder;
-    std::unique_ptr<Renderer> renderer;
-    void reset() {
-        renderer.reset();
-        recorder.reset();
-    }
-};
-
-RendererSlot& rendererSlot() {
-    static auto* slot = new RendererSlot();
-    return *slot;
-}
-
 }  // namespace
-
-Director& Director::instance() {
-    // Never destroyed, so that nodes released late at exit still find it.
-    static auto* director = new Director();
-    return *director;
-}
 
 void Director::setView(View* view) { view_ = view; }
 
@@ -87,28 +62,27 @@ void Director::startFrameLoop() {
 Renderer& Director::renderer() {
     GraphicsDevice* device = platform().graphics;
     if (!device) device = &nullDevice();
-    RendererSlot& slot = rendererSlot();
-    if (!slot.renderer || &slot.recorder->inner() != device) {
-        slot.renderer.reset();
-        slot.recorder = std::make_unique<ScreenRecorder>(*device);
-        slot.recorder->setSkipUnchanged(skipUnchanged_);
-        slot.renderer = std::make_unique<Renderer>(*slot.recorder);
+    if (!renderer_ || &recorder_->inner() != device) {
+        renderer_.reset();
+        recorder_ = std::make_unique<ScreenRecorder>(*device);
+        recorder_->setSkipUnchanged(skipUnchanged_);
+        renderer_ = std::make_unique<Renderer>(*recorder_);
     }
-    return *slot.renderer;
+    return *renderer_;
 }
 
 ScreenRecorder& Director::screen() {
     renderer();
-    return *rendererSlot().recorder;
+    return *recorder_;
 }
 
 void Director::redrawAll() {
-    if (rendererSlot().recorder) rendererSlot().recorder->redrawAll();
+    if (recorder_) recorder_->redrawAll();
 }
 
 void Director::setSkipUnchangedFrames(bool on) {
     skipUnchanged_ = on;
-    if (rendererSlot().recorder) rendererSlot().recorder->setSkipUnchanged(on);
+    if (recorder_) recorder_->setSkipUnchanged(on);
 }
 
 void Director::frame(float dt) {
@@ -177,7 +151,11 @@ void Director::purgeUnusedPictures() {
     if (TextureCache::instance().removeUnusedTextures() > 0) HeapMemory::handBackFreePages();
 }
 
-void Director::reset() {
+Director::Director() = default;
+
+Director::~Director() {
+    // Everything a scene holds is let go here, while the director is still whole: a node that
+    // goes asks it to drop its actions, timers and listeners.
     if (running_) {
         if (running_->isRunning()) running_->onExit();
         running_->cleanup();
@@ -190,21 +168,9 @@ void Director::reset() {
     AutoreleasePool::current().drain();
     // Whatever the drain freed may have queued more (a node's children are released with it).
     AutoreleasePool::current().drain();
-    TextureCache::instance().reset();
-    LoadableImageFiles::instance().forgetAll();
-    SpriteFrameCache::instance().removeAllSpriteFrames();
-    rendererSlot().reset();
-    Preferences::instance().reload();
-    AudioPlayer::instance().forgetReportedSounds();
+    renderer_.reset();
+    recorder_.reset();
     view_.reset();
-    projection_ = Projection::TwoD;
-    stats_ = false;
-    interval_ = kDefaultFrameInterval;
-    animating_ = true;
-    endRequested_ = ended_ = false;
-    skipUnchanged_ = true;
-    frames_ = 0;
-    time_ = 0;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // autorelease pool. The shells call frame() with the elapsed time (exactly 1/60 s headless).
 
 #include <functional>
+#include <memory>
 
 #include "engine/actions.h"
 #include "engine/event_dispatcher.h"
@@ -20,6 +21,7 @@ enum class Projection { TwoD };
 
 class Director {
 public:
+    // The engine context's director: the scenes' way to the engine.
     static Director& instance();
 
     void setView(View* view);
@@ -75,11 +77,13 @@ public:
     // Going to the background drops nothing: the scene on show comes back as it was.
     void purgeUnusedPictures();
 
-    // Drops every scene, listener, timer and action and the caches: a clean slate for the next run (tests).
-    void reset();
+    // A clean slate for the next run (tests) is EngineContext::reset(): every service made anew.
 
 private:
-    Director() = default;
+    friend class EngineContext;  // makes the one director and lets it go
+    Director();
+    // Lets the scenes go with everything they hold, then the renderer.
+    ~Director();
     RefPtr<View> view_;
     Projection projection_ = Projection::TwoD;
     bool stats_ = false;
@@ -92,6 +96,10 @@ private:
     bool skipUnchanged_ = true;
     std::uint64_t frames_ = 0;
     double time_ = 0;
+    // The renderer draws through a screen recorder, so that a frame that changes nothing on the
+    // screen is not drawn again.
+    std::unique_ptr<ScreenRecorder> recorder_;
+    std::unique_ptr<Renderer> renderer_;
 };
 
 }  // namespace engine

@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include "engine/log.h"
-#include "engine/preferences.h"
 #include "engine/trace.h"
 
 namespace engine {
@@ -64,11 +63,6 @@ void traceFile(const char* op, const std::string& name, bool ok) {
 
 }  // namespace
 
-FileUtils& FileUtils::instance() {
-    static auto* files = new FileUtils();
-    return *files;
-}
-
 void FileUtils::setWritablePath(const std::string& dir) {
     const std::string full = withSeparator(absolute(dir));
     if (!makeDirectories(full.empty() ? full : full.substr(0, full.size() - 1)))
@@ -76,9 +70,8 @@ void FileUtils::setWritablePath(const std::string& dir) {
                    std::strerror(errno));
     if (full != writable_) {
         writable_ = full;
+        ++writableChanges_;
         removeInterruptedWrites();
-        // Another directory is another preference store.
-        Preferences::instance().reload();
     }
 }
 

@@ -11,11 +11,15 @@ namespace engine {
 
 class FileUtils {
 public:
+    // The engine context's file utilities.
     static FileUtils& instance();
 
     // The writable directory, ending with a separator. Set by the shell (created if missing).
     const std::string& getWritablePath() const { return writable_; }
     void setWritablePath(const std::string& dir);
+    // Counts the changes of the writable directory, so that what was read from an earlier one
+    // (the preferences) is known to be another directory's.
+    std::uint64_t writablePathChanges() const { return writableChanges_; }
     // The asset directory, ending with a separator.
     const std::string& getAssetPath() const { return assets_; }
     void setAssetPath(const std::string& dir);
@@ -62,6 +66,8 @@ public:
     static constexpr const char* kOwnPrefix = ".crayonbox-";
 
 private:
+    friend class EngineContext;  // makes the one file utilities and lets them go
+    FileUtils() = default;
     // Removes what writes cut short by a crash or a kill left behind: only files named as this
     // class names its temporary files (".crayonbox-write-<name>.XXXXXX") that no living process
     // is writing (a writer holds a lock on its temporary until it is renamed); nothing else.
@@ -71,6 +77,7 @@ private:
                                   Replace replace);
 
     std::string writable_, assets_;
+    std::uint64_t writableChanges_ = 0;
     std::string language_ = "zh";
 };
 

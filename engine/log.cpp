@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/trace.h"
-
 namespace engine {
 
 namespace {
 LogLevel g_level = LogLevel::Info;
+
+Log::Sink& sink() {
+    static auto* lines = new Log::Sink();  // kept to the very end: a line written as the process ends still finds it
+    return *lines;
+}
 
 const char* levelName(LogLevel level) {
     switch (level) {
@@ -22,6 +25,8 @@ const char* levelName(LogLevel level) {
 }  // namespace
 
 void Log::setLevel(LogLevel level) { g_level = level; }
+
+void Log::setSink(Sink lines) { sink() = std::move(lines); }
 
 bool Log::enabled(LogLevel level) { return int(level) >= int(g_level); }
 
@@ -53,7 +58,7 @@ void Log::writeV(LogLevel level, const char* tag, const char* format, va_list ar
     const std::string tagText = tag ? tag : "";
     if (tagText.empty()) std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
     else std::fprintf(stderr, "[%s] %s: %s\n", levelName(level), tagText.c_str(), text.c_str());
-    Trace::instance().emit("log", {{"tag", tagText}, {"text", text}});
+    if (const Sink& lines = sink()) lines(level, tagText, text);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // format arguments are not even looked at.
 
 #include <cstdarg>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -14,7 +15,10 @@ public:
     // Lines below this level are dropped before formatting. Default Info.
     static void setLevel(LogLevel level);
     static bool enabled(LogLevel level);
-    // printf-style; tag may be empty. Written to standard error and to the trace.
+    // Where each line goes besides standard error (the trace, wired by the engine context); none by default.
+    using Sink = std::function<void(LogLevel level, const std::string& tag, const std::string& text)>;
+    static void setSink(Sink sink);
+    // printf-style; tag may be empty. Written to standard error and to the sink.
     static void write(LogLevel level, const char* tag, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
     static void writeV(LogLevel level, const char* tag, const char* format, va_list args);

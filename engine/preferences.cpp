@@ -52,15 +52,15 @@ bool parse(const std::string& text, std::map<std::string, int>& out) {
 
 }  // namespace
 
-Preferences& Preferences::instance() {
-    static auto* preferences = new Preferences();
-    return *preferences;
+void Preferences::loadIfStale() {
+    if (!loaded_ || loadedFromChange_ != FileUtils::instance().writablePathChanges()) load();
 }
 
 void Preferences::load() {
-    loaded_ = true;
-    values_.clear();
     FileUtils& files = FileUtils::instance();
+    loaded_ = true;
+    loadedFromChange_ = files.writablePathChanges();
+    values_.clear();
     if (!files.writableFileExists(kFileName)) return;
     const std::optional<std::string> text = files.readWritableFile(kFileName, kMaxFileBytes);
     if (!text || !parse(*text, values_)) {
@@ -70,13 +70,13 @@ void Preferences::load() {
 }
 
 int Preferences::getInteger(const std::string& key, int fallback) {
-    if (!loaded_) load();
+    loadIfStale();
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;
 }
 
 void Preferences::setInteger(const std::string& key, int value) {
-    if (!loaded_) load();
+    loadIfStale();
     if (!validKey(key)) {
         Log::write(LogLevel::Error, "engine", "preference key \"%s\" cannot be stored", key.c_str());
         return;

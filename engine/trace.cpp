@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/director.h"
-
 namespace engine {
 
 namespace {
@@ -40,15 +38,10 @@ std::string TraceEvent::get(const std::string& key) const {
     return {};
 }
 
-Trace& Trace::instance() {
-    static auto* trace = new Trace();
-    return *trace;
-}
-
 void Trace::emit(const std::string& ev, std::vector<std::pair<std::string, TraceValue>> fields) {
     if (!sink_ && !recording_) return;
-    const Director& director = Director::instance();
-    TraceEvent event{director.frameCount(), director.time(), ev, std::move(fields)};
+    const TraceTime now = clock_ ? clock_() : TraceTime{};
+    TraceEvent event{now.frame, now.t, ev, std::move(fields)};
     if (sink_) sink_(event);
     if (recording_) recorded_.push_back(std::move(event));
 }

@@ -12,6 +12,7 @@
 #include "app/desktop/trace_writer.h"
 #include "app/desktop/window_loop.h"
 #include "engine/audio_player.h"
+#include "engine/engine_context.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_platform.h"
@@ -28,6 +29,8 @@ int fail(const std::string& message, int status = 1) {
 int runGame(const Options& options, const char* argv0) {
     using engine::sdl::SdlPlatform;
     const double startTime = SdlPlatform::now();
+    // The engine's services, for this run; the session's end shuts them down.
+    engine::EngineContext::setup();
     if (options.verbose) engine::Log::setLevel(engine::LogLevel::Debug);
 
     // The whole script is read first: a line that cannot be understood stops the run before it starts.

@@ -6,6 +6,7 @@
 
 #include "app/app_delegate.h"
 #include "engine/director.h"
+#include "engine/engine_context.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -88,8 +89,9 @@ bool GameSession::screenshot(const std::string& path, std::string& error) {
 
 void GameSession::shutdown() {
     if (platform_) {
-        // Scenes, caches and textures go while the graphics device they live on still exists.
-        engine::Director::instance().reset();
+        // The engine goes (scenes, caches and textures first) while the graphics device they live on
+        // still exists.
+        engine::EngineContext::shutdown();
         engine::installPlatform({});
         platform_.reset();
     }

@@ -41,7 +41,7 @@ public:
     // Writes the screen as last drawn, at its physical size, as a PNG; false with `error` when it cannot.
     bool screenshot(const std::string& path, std::string& error);
 
-    // Tears the scenes down and closes the backends.
+    // Shuts the engine down (scenes, caches and textures first), then closes the backends.
     void shutdown();
 
 private:

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/engine_context.h"
+
 namespace desktop {
 
 namespace {
@@ -63,7 +65,8 @@ void TraceWriter::install() {
 
 void TraceWriter::close() {
     if (installed_) {
-        engine::Trace::instance().setSink({});
+        // An engine shut down already took its sink with it.
+        if (engine::EngineContext::isSetUp()) engine::Trace::instance().setSink({});
         installed_ = false;
     }
     if (file_) {

@@ -1,5 +1,5 @@
 #pragma once
-// A clean engine for each test: no scene, no timers, trace recorded in memory. Scenes run
+// A clean engine for each test (every service made anew): no scene, no timers, trace recorded in memory. Scenes run
 // through the real director with frames of exactly 1/60 s, as in the headless runner.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/director.h"
+#include "engine/engine_context.h"
 #include "engine/layer.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
@@ -20,15 +21,10 @@ constexpr float kFrame = 1.0f / 60;
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::instance().reset();
+        engine::EngineContext::reset();
         engine::Trace::instance().setRecording(true);
-        engine::Trace::instance().clearRecorded();
     }
-    void TearDown() override {
-        engine::Director::instance().reset();
-        engine::Trace::instance().clearRecorded();
-        engine::Trace::instance().setRecording(false);
-    }
+    void TearDown() override { engine::EngineContext::reset(); }
 
     engine::Director& director() { return engine::Director::instance(); }
 

@@ -12,6 +12,7 @@
 #include "app/kit/scene_router.h"
 #include "devkit/temp_dir.h"
 #include "engine/audio_player.h"
+#include "engine/engine_context.h"
 #include "engine/file_utils.h"
 #include "engine/heap_memory.h"
 #include "engine/log.h"
@@ -73,9 +74,9 @@ struct Harness::Impl {
 };
 
 Harness::Harness(int w, int h, const std::string& dataDir) : impl_(std::make_unique<Impl>()) {
-    engine::Director& director = engine::Director::instance();
     // A clean slate first, while the platform whose textures the last run made is still installed.
-    director.reset();
+    engine::EngineContext::reset();
+    engine::Director& director = engine::Director::instance();
     impl_->platform = &platformOfSize(w, h);
     engine::installPlatform(impl_->platform->platform());
 
@@ -106,8 +107,7 @@ Harness::Harness(int w, int h, const std::string& dataDir) : impl_(std::make_uni
 
 Harness::~Harness() {
     // Scenes go before their files, so nothing they hold outlives the directory.
-    engine::Director::instance().reset();
-    engine::Trace::instance().clearRecorded();
+    engine::EngineContext::reset();
     impl_->ownDataDir.reset();
 }
 

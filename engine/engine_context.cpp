@@ -1,0 +1,130 @@
+#include "engine/engine_context.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/audio_player.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/loadable_image_files.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
+#include "engine/trace.h"
+
+namespace engine {
+
+namespace {
+
+// The room one service lives in. Its address never changes, so a service made anew by a reset
+// is where the old one was; `live` is set from the end of its construction to the end of its
+// destruction, so that what it lets go while it goes (a node asking the director to drop its
+// timers) still finds it.
+template <class T>
+struct Slot {
+    alignas(T) unsigned char room[sizeof(T)];
+    T* live = nullptr;
+};
+
+struct Services {
+    Slot<Trace> trace;
+    Slot<FileUtils> files;
+    Slot<Preferences> preferences;
+    Slot<AudioPlayer> audio;
+    Slot<Director> director;
+    bool setUp = false;
+    bool shuttingDown = false;
+    std::vector<std::function<void()>> shutdownHooks;
+};
+
+Services& services() {
+    // Only the rooms and the hooks, kept to the very end: a node released as the process ends
+    // finds the director's room, live or not. What lives in them is made and let go below.
+    static auto* rooms = new Services();
+    return *rooms;
+}
+
+// The service in the slot, with the context set up first when nothing is yet. One asked for in
+// the middle of the shutdown, after it went, is a fault in the order of the teardown.
+template <class T>
+T& live(Slot<T>& slot, const char* name) {
+    if (!slot.live) {
+        if (services().shuttingDown) {
+            std::fprintf(stderr, "engine: the %s was asked for after the engine context let it go\n", name);
+            std::abort();
+        }
+        EngineContext::setup();
+    }
+    return *slot.live;
+}
+
+}  // namespace
+
+Trace& Trace::instance() { return live(services().trace, "trace"); }
+FileUtils& FileUtils::instance() { return live(services().files, "file utilities"); }
+Preferences& Preferences::instance() { return live(services().preferences, "preferences"); }
+AudioPlayer& AudioPlayer::instance() { return live(services().audio, "audio player"); }
+Director& Director::instance() { return live(services().director, "director"); }
+
+void EngineContext::setup() {
+    Services& s = services();
+    if (s.setUp || s.shuttingDown) return;
+    // Each only after what it uses.
+    Trace* trace = s.trace.live = new (s.trace.room) Trace();
+    s.files.live = new (s.files.room) FileUtils();
+    s.preferences.live = new (s.preferences.room) Preferences();
+    s.audio.live = new (s.audio.room) AudioPlayer();
+    Director* director = s.director.live = new (s.director.room) Director();
+    s.setUp = true;
+
+    trace->setClock([director] { return TraceTime{director->frameCount(), director->time()}; });
+    Log::setSink([trace](LogLevel, const std::string& tag, const std::string& text) {
+        trace->emit("log", {{"tag", tag}, {"text", text}});
+    });
+}
+
+void EngineContext::shutdown() {
+    Services& s = services();
+    if (!s.setUp) return;
+    s.shuttingDown = true;
+    for (auto hook = s.shutdownHooks.rbegin(); hook != s.shutdownHooks.rend(); ++hook) (*hook)();
+
+    // The scenes first: they hold textures, and as they go they may still write files, play
+    // sounds and trace. What they trace now is at the director's last frame and time.
+    Director* director = s.director.live;
+    const TraceTime last{director->frameCount(), director->time()};
+    director->~Director();
+    s.director.live = nullptr;
+    s.trace.live->setClock([last] { return last; });
+    // The pictures no scene shows any more, and what was learnt of the files.
+    SpriteFrameCache::instance().removeAllSpriteFrames();
+    TextureCache::instance().reset();
+    LoadableImageFiles::instance().forgetAll();
+
+    s.audio.live->~AudioPlayer();
+    s.audio.live = nullptr;
+    s.preferences.live->~Preferences();
+    s.preferences.live = nullptr;
+    s.files.live->~FileUtils();
+    s.files.live = nullptr;
+    Log::setSink({});
+    s.trace.live->~Trace();
+    s.trace.live = nullptr;
+
+    s.setUp = false;
+    s.shuttingDown = false;
+}
+
+bool EngineContext::isSetUp() { return services().setUp; }
+
+void EngineContext::reset() {
+    shutdown();
+    setup();
+}
+
+void EngineContext::addShutdownHook(std::function<void()> hook) { services().shutdownHooks.push_back(std::move(hook)); }
+
+}  // namespace engine
