@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analytics/analytics_client.h"
+#include "engine/engine_context.h"
 #include "engine/trace.h"
 
 namespace {
@@ -15,11 +16,11 @@ using analytics::AnalyticsClient;
 class AnalyticsClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AnalyticsClient::instance().resetForTests();
+        // A clean engine forgets the last session too.
+        engine::EngineContext::reset();
         engine::Trace::instance().setRecording(true);
-        engine::Trace::instance().clearRecorded();
     }
-    void TearDown() override { engine::Trace::instance().clearRecorded(); }
+    void TearDown() override { engine::EngineContext::reset(); }
 
     static std::vector<std::string> tracedOps() {
         std::vector<std::string> ops;
@@ -83,6 +84,19 @@ TEST_F(AnalyticsClientTest, AnEmptyKeyIsNotAKey) {
     AnalyticsClient::instance().start("", "360");
     EXPECT_TRUE(AnalyticsClient::instance().record().started);
     EXPECT_FALSE(AnalyticsClient::instance().record().keyGiven);
+}
+
+TEST_F(AnalyticsClientTest, AResetOfTheEngineForgetsTheSessionAsANewProcessWould) {
+    AnalyticsClient& client = AnalyticsClient::instance();
+    client.start("0123456789abcdef01234567", "360");
+    client.enterBackground();
+    engine::EngineContext::reset();
+    EXPECT_FALSE(client.record().started);
+    EXPECT_TRUE(client.record().calls.empty());
+    EXPECT_EQ(client.record().backgrounds, 0);
+    client.start("0123456789abcdef01234567", "360");
+    client.update(1.0f);
+    EXPECT_DOUBLE_EQ(client.record().activeSeconds, 1.0);  // no longer in the background
 }
 
 }  // namespace

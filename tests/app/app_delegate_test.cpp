@@ -110,7 +110,6 @@ TEST(AppDelegate, LaunchWithoutAViewMakesOneNamedMyGame) {
 
 TEST(AppDelegate, LaunchBuildsTheTitleThenStartsAnalyticsThenRunsTheTitle) {
     testsupport::Harness h;
-    analytics::AnalyticsClient::instance().resetForTests();
     TraceWatch watch;
     AppDelegate app;
     ASSERT_TRUE(app.launchFinished());
@@ -154,7 +153,6 @@ TEST(AppDelegate, AnalyticsDriverStepsOnceEveryFrameAcrossScenes) {
     // Two launches in one process (one per harness): each steps the client once a frame.
     for (int run = 0; run < 2; ++run) {
         testsupport::Harness h;
-        analytics::AnalyticsClient::instance().resetForTests();
         AppDelegate app;
         app.launchFinished();
         h.frames(60);
@@ -173,7 +171,6 @@ TEST(AppDelegate, BackgroundStopsTheLoopTellsAnalyticsThenPausesTheMusic) {
     for (const Case& c : cases) {
         testsupport::Harness h;
         storeIsp(c.isp);
-        analytics::AnalyticsClient::instance().resetForTests();
         AppDelegate app;
         app.launchFinished();
         h.frames(10);
@@ -206,7 +203,6 @@ TEST(AppDelegate, ForegroundRestartsTheLoopTellsAnalyticsAndResumesOnlyMusicThat
     };
     for (const Case& c : cases) {
         testsupport::Harness h;
-        analytics::AnalyticsClient::instance().resetForTests();
         AppDelegate app;
         app.launchFinished();
         h.frames(10);
@@ -230,7 +226,6 @@ TEST(AppDelegate, ForegroundRestartsTheLoopTellsAnalyticsAndResumesOnlyMusicThat
 
 TEST(AppDelegate, EachTransitionTellsAnalyticsOnce) {
     testsupport::Harness h;
-    analytics::AnalyticsClient::instance().resetForTests();
     AppDelegate app;
     app.launchFinished();
     h.frames(1);

@@ -378,7 +378,6 @@ TEST(HelloWorld, SecondBackWithinFiveSecondsEndsTheApp) {
     };
     for (const Case& c : cases) {
         testsupport::Harness h;
-        analytics::AnalyticsClient::instance().resetForTests();
         HelloWorld* title = startTitle(h, 1);
         h.back();
         h.frames(c.framesBetween);
