@@ -1,83 +1,44 @@
 #include "bench/engine_stage.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/game_scenes.h"
 #include "app/kit/scene_router.h"
 #include "doodle/ctuya.h"
-#include "engine/audio_player.h"
 #include "engine/director.h"
-#include "engine/engine_context.h"
 #include "engine/event_dispatcher.h"
-#include "engine/file_utils.h"
-#include "engine/heap_memory.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
-#include "engine/trace.h"
-#include "engine/view.h"
+#include "engine/sdl/sdl_platform.h"
 
 namespace bench {
 
-EngineStage::EngineStage(const std::string& assetDir, int width, int height) : width_(width), height_(height) {
-    engine::HeapMemory::keepPicturesOutOfTheHeap();  // as the game's entry point does
-    platform_ = engine::sdl::SdlPlatform::createHeadless(width_, height_, false);
-    if (!platform_) {
-        std::fprintf(stderr, "bench: cannot make a headless screen\n");
-        std::exit(1);
-    }
-    engine::Platform backends = platform_->platform();
-    recording_ = std::make_unique<PictureRecorder>(*backends.graphics);
-    backends.graphics = recording_.get();
-    engine::installPlatform(backends);
-
-    setUpView();
-
-    dataTemp_ = std::make_unique<devkit::TempDir>("crayonbox-bench");
-    dataDir_ = dataTemp_->path() + "/";
-    engine::FileUtils::instance().setWritablePath(dataDir_);
-    std::string assets = assetDir;
-    if (!assets.empty() && assets.back() != '/') assets += '/';
-    engine::FileUtils::instance().setAssetPath(assets);
-    assetDir_ = assets;
-    engine::Preferences::instance().reload();
-    engine::Log::setLevel(engine::LogLevel::Warning);
-    engine::Trace::instance().setRecording(false);
-    engine::AudioPlayer::instance().setMuted(true);
+EngineStage::EngineStage(const std::string& assetDir, int width, int height)
+    : engine_(std::make_unique<devkit::HeadlessEngine>(devkit::HeadlessEngine::Settings{
+          .width = width,
+          .height = height,
+          .assetDir = assetDir,
+          .dataDir = "",
+          .dataLabel = "crayonbox-bench",
+          .logLevel = engine::LogLevel::Warning,
+          .recordTrace = false,
+          .muted = true,
+      })) {
+    recording_ = std::make_unique<PictureRecorder>(*engine_->screen().platform().graphics);
+    engine_->interpose(recording_.get());
     registerGameScenes(kit::SceneRouter::instance());
 }
 
 EngineStage::~EngineStage() {
-    engine::EngineContext::reset();
-    engine::installPlatform({});
+    // The engine lets go of the recording device before it goes.
+    engine_.reset();
     recording_.reset();
-    platform_.reset();
-    dataTemp_.reset();
 }
 
-void EngineStage::setUpView() {
-    engine::View* view = engine::View::create("Crayonbox", width_, height_);
-    view->setDesignResolution(1024, 576, engine::ScalePolicy::Stretch);
-    engine::Director::instance().setView(view);
-}
+void EngineStage::show(engine::Scene* scene) { engine_->show(scene); }
 
-void EngineStage::show(engine::Scene* scene) {
-    engine::Director& director = engine::Director::instance();
-    if (director.getRunningScene()) director.replaceScene(scene);
-    else director.runFirstScene(scene);
-    frames(1);
-}
+void EngineStage::frames(int n) { engine_->frames(n); }
 
-void EngineStage::frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Director::instance().frame(kFrame);
-}
-
-engine::Node* EngineStage::layer() const {
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
-}
+engine::Node* EngineStage::layer() const { return engine_->layer(); }
 
 void EngineStage::savePictures(int count) {
     engine::EventDispatcher& input = engine::Director::instance().getEventDispatcher();
@@ -97,24 +58,21 @@ void EngineStage::savePictures(int count) {
 void EngineStage::copyPictures(int count) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::exists(dataDir_ + "10.jpg", ec)) savePictures(10);
+    if (!fs::exists(dataDir() + "10.jpg", ec)) savePictures(10);
     for (int n = 11; n <= count; ++n)
-        fs::copy_file(dataDir_ + std::to_string((n - 1) % 10 + 1) + ".jpg", dataDir_ + std::to_string(n) + ".jpg",
+        fs::copy_file(dataDir() + std::to_string((n - 1) % 10 + 1) + ".jpg", dataDir() + std::to_string(n) + ".jpg",
                       fs::copy_options::overwrite_existing, ec);
-    if (std::FILE* counter = std::fopen((dataDir_ + "count.txt").c_str(), "wb")) {
+    if (std::FILE* counter = std::fopen((dataDir() + "count.txt").c_str(), "wb")) {
         std::fprintf(counter, "%d", std::max(count, 10) + 1);
         std::fclose(counter);
     }
 }
 
 void EngineStage::clearData() {
-    engine::EngineContext::reset();
+    engine_->restart();
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir_, ignored))
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir(), ignored))
         std::filesystem::remove_all(entry.path(), ignored);
-    // The director forgot its view with everything else.
-    setUpView();
-    engine::Preferences::instance().reload();
 }
 
 }  // namespace bench

@@ -1,23 +1,22 @@
 #pragma once
-// The engine as the benchmarks run it: headless on the SDL software renderer at 1024x576 (the
-// design size, as the tests run it) unless another screen size is asked for, the built assets, a fresh writable directory, debug lines
-// and the trace off; every graphics call goes through a PictureRecorder so that a frame can be
-// drawn again raw.
+// The engine as the benchmarks run it (devkit's HeadlessEngine): headless on the SDL software
+// renderer at 1024x576 (the design size, as the tests run it) unless another screen size is asked
+// for, the built assets, a fresh writable directory, debug lines, the trace and the sound off;
+// every graphics call goes through a PictureRecorder so that a frame can be drawn again raw.
 
 #include <memory>
 #include <string>
 
 #include "bench/picture_recorder.h"
-#include "devkit/temp_dir.h"
+#include "devkit/headless_engine.h"
 #include "engine/scene.h"
-#include "engine/sdl/sdl_platform.h"
 
 namespace bench {
 
 class EngineStage {
 public:
     static constexpr int kWidth = 1024, kHeight = 576;
-    static constexpr float kFrame = 1.0f / 60;
+    static constexpr float kFrame = devkit::HeadlessEngine::kFrame;
 
     explicit EngineStage(const std::string& assetDir, int width = kWidth, int height = kHeight);
     ~EngineStage();
@@ -25,12 +24,12 @@ public:
     EngineStage& operator=(const EngineStage&) = delete;
 
     PictureRecorder& device() { return *recording_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return engine_->width(); }
+    int height() const { return engine_->height(); }
     // The writable directory, ending with '/'.
-    const std::string& dataDir() const { return dataDir_; }
+    const std::string& dataDir() const { return engine_->dataDir(); }
     // The built assets, ending with '/'.
-    const std::string& assetDir() const { return assetDir_; }
+    const std::string& assetDir() const { return engine_->assetDir(); }
 
     // Makes the scene the running one (at the next frame) and runs that frame.
     void show(engine::Scene* scene);
@@ -46,17 +45,13 @@ public:
     // first when missing) under the next numbers, as a parent copying pictures in would, and sets
     // the counter above them.
     void copyPictures(int count);
-    // Empties the writable directory (the store, the preferences, the background file).
+    // Empties the writable directory (the store, the preferences, the background file), with a
+    // clean engine on it.
     void clearData();
 
 private:
-    void setUpView();
-
-    std::unique_ptr<engine::sdl::SdlPlatform> platform_;
+    std::unique_ptr<devkit::HeadlessEngine> engine_;
     std::unique_ptr<PictureRecorder> recording_;
-    std::unique_ptr<devkit::TempDir> dataTemp_;
-    std::string dataDir_, assetDir_;
-    int width_, height_;
 };
 
 }  // namespace bench

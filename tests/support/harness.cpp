@@ -1,24 +1,12 @@
 #include "tests/support/harness.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "app/game_scenes.h"
 #include "app/kit/scene_router.h"
-#include "devkit/temp_dir.h"
-#include "engine/audio_player.h"
-#include "engine/engine_context.h"
-#include "engine/file_utils.h"
-#include "engine/heap_memory.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
+#include "devkit/headless_engine.h"
 #include "engine/sdl/sdl_platform.h"
-#include "engine/view.h"
 
 #ifndef CRAYONBOX_TEST_ASSET_DIR
 #error "CRAYONBOX_TEST_ASSET_DIR must name the built asset directory"
@@ -26,103 +14,36 @@
 
 namespace testsupport {
 
-namespace {
-
-constexpr float kFrame = 1.0f / 60;
-
-// One headless platform per process, kept across harnesses: starting SDL is the costly part.
-struct SharedPlatform {
-    std::unique_ptr<engine::sdl::SdlPlatform> platform;
-    int width = 0, height = 0;
-};
-
-// Never destroyed: at exit other singletons (the director's textures) may still refer to it,
-// and the process's end frees it anyway.
-SharedPlatform& shared() {
-    static SharedPlatform* instance = new SharedPlatform();
-    return *instance;
-}
-
-engine::sdl::SdlPlatform& platformOfSize(int w, int h) {
-    SharedPlatform& s = shared();
-    if (!s.platform || s.width != w || s.height != h) {
-        // The director has already let go of every texture of the old one.
-        s.platform.reset();
-        engine::HeapMemory::keepPicturesOutOfTheHeap();  // as the game's entry point does
-        s.platform = engine::sdl::SdlPlatform::createHeadless(w, h, false);
-        if (!s.platform) {
-            std::fprintf(stderr, "harness: cannot create a %dx%d headless screen\n", w, h);
-            std::abort();
-        }
-        s.width = w;
-        s.height = h;
-    }
-    return *s.platform;
-}
-
-std::string withSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    return dir;
-}
-
-}  // namespace
-
-struct Harness::Impl {
-    engine::sdl::SdlPlatform* platform = nullptr;
-    // The data directory when the harness made it (removed at the end).
-    std::unique_ptr<devkit::TempDir> ownDataDir;
-};
-
-Harness::Harness(int w, int h, const std::string& dataDir) : impl_(std::make_unique<Impl>()) {
-    // A clean slate first, while the platform whose textures the last run made is still installed.
-    engine::EngineContext::reset();
-    engine::Director& director = engine::Director::instance();
-    impl_->platform = &platformOfSize(w, h);
-    engine::installPlatform(impl_->platform->platform());
-
-    engine::View* view = engine::View::create("Crayonbox", w, h);
-    view->setDesignResolution(1024, 576, engine::ScalePolicy::Stretch);
-    director.setView(view);
-
-    if (dataDir.empty()) {
-        impl_->ownDataDir = std::make_unique<devkit::TempDir>("crayonbox-test");
-        dataDir_ = withSlash(impl_->ownDataDir->path());
-    } else {
-        dataDir_ = withSlash(dataDir);
-        std::filesystem::create_directories(dataDir_);
-    }
-    engine::FileUtils::instance().setWritablePath(dataDir_);
-    engine::FileUtils::instance().setAssetPath(assetDir());
-    // The game's own language; a test of another sets it after building the harness.
-    engine::FileUtils::instance().setLanguage("zh");
-    engine::Preferences::instance().reload();
-
-    engine::Log::setLevel(engine::LogLevel::Info);
-    engine::Trace::instance().setRecording(true);
-    engine::Trace::instance().clearRecorded();
-    engine::AudioPlayer::instance().setMuted(false);
+Harness::Harness(int w, int h, const std::string& dataDir)
+    : engine_(std::make_unique<devkit::HeadlessEngine>(devkit::HeadlessEngine::Settings{
+          .width = w,
+          .height = h,
+          .assetDir = assetDir(),
+          .dataDir = dataDir,
+          .dataLabel = "crayonbox-test",
+          .logLevel = engine::LogLevel::Info,
+          .recordTrace = true,
+          .muted = false,
+      })) {
     // The scenes open one another as in the game (a test may have taken some away).
     registerGameScenes(kit::SceneRouter::instance());
 }
 
-Harness::~Harness() {
-    // Scenes go before their files, so nothing they hold outlives the directory.
-    engine::EngineContext::reset();
-    impl_->ownDataDir.reset();
+Harness::~Harness() = default;
+
+const std::string& Harness::dataDir() const { return engine_->dataDir(); }
+
+std::string Harness::assetDir() {
+    std::string dir = CRAYONBOX_TEST_ASSET_DIR;
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
 }
 
-std::string Harness::assetDir() { return withSlash(CRAYONBOX_TEST_ASSET_DIR); }
+std::uint64_t Harness::framesPresented() const { return engine_->screen().drawCounts().framesPresented; }
 
-std::uint64_t Harness::framesPresented() const { return impl_->platform->drawCounts().framesPresented; }
+void Harness::start(engine::Scene* scene) { engine_->show(scene); }
 
-void Harness::start(engine::Scene* scene) {
-    engine::Director::instance().runFirstScene(scene);
-    frames(1);
-}
-
-void Harness::frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Director::instance().frame(kFrame);
-}
+void Harness::frames(int n) { engine_->frames(n); }
 
 void Harness::wait(double seconds) { frames(int(std::lround(seconds * 60))); }
 
@@ -150,11 +71,7 @@ std::string Harness::sceneName() const {
     return s ? s->getName() : std::string();
 }
 
-engine::Layer* Harness::layer() const {
-    engine::Scene* s = scene();
-    if (!s || s->getChildren().empty()) return nullptr;
-    return dynamic_cast<engine::Layer*>(s->getChildren().front());
-}
+engine::Layer* Harness::layer() const { return dynamic_cast<engine::Layer*>(engine_->layer()); }
 
 std::vector<engine::TraceEvent> Harness::events(const std::string& ev) const {
     std::vector<engine::TraceEvent> out;

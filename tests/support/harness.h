@@ -1,6 +1,6 @@
 #pragma once
-// The real engine, headless, for tests: the SDL software renderer on a surface, the built
-// assets, a fresh temporary writable directory, and the trace recorded in memory.
+// The real engine, headless, for tests (devkit's HeadlessEngine): the SDL software renderer on a
+// surface, the built assets, a fresh temporary writable directory, and the trace recorded in memory.
 // Drive a scene as a child would: touches between frames of exactly 1/60 s.
 
 #include <memory>
@@ -12,6 +12,10 @@
 #include "engine/platform.h"
 #include "engine/scene.h"
 #include "engine/trace.h"
+
+namespace devkit {
+class HeadlessEngine;
+}
 
 namespace testsupport {
 
@@ -25,7 +29,7 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     // The writable directory, ending with '/'.
-    const std::string& dataDir() const { return dataDir_; }
+    const std::string& dataDir() const;
     // The built asset directory, ending with '/'.
     static std::string assetDir();
 
@@ -62,9 +66,7 @@ public:
     bool savePng(const engine::Image& image, const std::string& path) const;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-    std::string dataDir_;
+    std::unique_ptr<devkit::HeadlessEngine> engine_;
 };
 
 }  // namespace testsupport
