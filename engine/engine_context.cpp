@@ -34,6 +34,9 @@ struct Services {
     Slot<FileUtils> files;
     Slot<Preferences> preferences;
     Slot<AudioPlayer> audio;
+    Slot<LoadableImageFiles> loadableFiles;
+    Slot<TextureCache> textures;
+    Slot<SpriteFrameCache> spriteFrames;
     Slot<Director> director;
     bool setUp = false;
     bool shuttingDown = false;
@@ -61,12 +64,22 @@ T& live(Slot<T>& slot, const char* name) {
     return *slot.live;
 }
 
+// Ends the life of the service in the slot; what it lets go of as it goes still finds it.
+template <class T>
+void letGo(Slot<T>& slot) {
+    slot.live->~T();
+    slot.live = nullptr;
+}
+
 }  // namespace
 
 Trace& Trace::instance() { return live(services().trace, "trace"); }
 FileUtils& FileUtils::instance() { return live(services().files, "file utilities"); }
 Preferences& Preferences::instance() { return live(services().preferences, "preferences"); }
 AudioPlayer& AudioPlayer::instance() { return live(services().audio, "audio player"); }
+LoadableImageFiles& LoadableImageFiles::instance() { return live(services().loadableFiles, "memory of image files"); }
+TextureCache& TextureCache::instance() { return live(services().textures, "texture cache"); }
+SpriteFrameCache& SpriteFrameCache::instance() { return live(services().spriteFrames, "sprite-frame cache"); }
 Director& Director::instance() { return live(services().director, "director"); }
 
 void EngineContext::setup() {
@@ -77,6 +90,9 @@ void EngineContext::setup() {
     s.files.live = new (s.files.room) FileUtils();
     s.preferences.live = new (s.preferences.room) Preferences();
     s.audio.live = new (s.audio.room) AudioPlayer();
+    s.loadableFiles.live = new (s.loadableFiles.room) LoadableImageFiles();
+    s.textures.live = new (s.textures.room) TextureCache();
+    s.spriteFrames.live = new (s.spriteFrames.room) SpriteFrameCache();
     Director* director = s.director.live = new (s.director.room) Director();
     s.setUp = true;
 
@@ -96,23 +112,18 @@ void EngineContext::shutdown() {
     // sounds and trace. What they trace now is at the director's last frame and time.
     Director* director = s.director.live;
     const TraceTime last{director->frameCount(), director->time()};
-    director->~Director();
+    director->~Director();  // its own, not letGo's: only the context may end a director
     s.director.live = nullptr;
     s.trace.live->setClock([last] { return last; });
-    // The pictures no scene shows any more, and what was learnt of the files.
-    SpriteFrameCache::instance().removeAllSpriteFrames();
-    TextureCache::instance().reset();
-    LoadableImageFiles::instance().forgetAll();
-
-    s.audio.live->~AudioPlayer();
-    s.audio.live = nullptr;
-    s.preferences.live->~Preferences();
-    s.preferences.live = nullptr;
-    s.files.live->~FileUtils();
-    s.files.live = nullptr;
+    // The pictures no scene shows any more, and what was learnt of their files.
+    letGo(s.spriteFrames);
+    letGo(s.textures);
+    letGo(s.loadableFiles);
+    letGo(s.audio);
+    letGo(s.preferences);
+    letGo(s.files);
     Log::setSink({});
-    s.trace.live->~Trace();
-    s.trace.live = nullptr;
+    letGo(s.trace);
 
     s.setUp = false;
     s.shuttingDown = false;

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's services in one place, made in the order they need each other and let go in the
-// reverse one: the trace, the file utilities, the preferences, the audio player and the director
-// (with its scheduler, actions, events and renderer); the texture and sprite-frame caches are
-// emptied between the director and the rest. setup() also wires them together: the trace's
+// reverse one: the trace, the file utilities, the preferences, the audio player, the memory of
+// image files, the texture and sprite-frame caches and the director (with its scheduler, actions,
+// events and renderer). setup() also wires them together: the trace's
 // clock is the director's frame count and time, and log lines go into the trace, so that the
 // log and the trace themselves know no other service.
 //

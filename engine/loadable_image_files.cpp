@@ -10,11 +10,6 @@
 
 namespace engine {
 
-LoadableImageFiles& LoadableImageFiles::instance() {
-    static auto* files = new LoadableImageFiles();
-    return *files;
-}
-
 bool LoadableImageFiles::remembered(const std::string& path, const FileStamp& stamp) const {
     auto known = loads_.find(path);
     return known != loads_.end() && known->second == stamp;

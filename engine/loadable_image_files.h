@@ -13,6 +13,7 @@ namespace engine {
 
 class LoadableImageFiles {
 public:
+    // The engine context's memory of image files.
     static LoadableImageFiles& instance();
 
     // Whether the image file (asset name or full path) loads as the texture cache would decode
@@ -48,6 +49,7 @@ public:
     static constexpr double kSettleSeconds = 2.0;
 
 private:
+    friend class EngineContext;  // makes the one memory of image files and lets it go
     LoadableImageFiles() = default;
     bool remembered(const std::string& path, const FileStamp& stamp) const;
 

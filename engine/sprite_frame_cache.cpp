@@ -2,11 +2,6 @@
 
 namespace engine {
 
-SpriteFrameCache& SpriteFrameCache::instance() {
-    static auto* cache = new SpriteFrameCache();
-    return *cache;
-}
-
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (frame) frames_[name] = RefPtr<SpriteFrame>(frame);
 }

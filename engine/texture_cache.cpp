@@ -13,11 +13,6 @@
 
 namespace engine {
 
-TextureCache& TextureCache::instance() {
-    static auto* cache = new TextureCache();
-    return *cache;
-}
-
 Texture* TextureCache::cached(const std::string& key, const FileStamp& stamp) {
     auto it = textures_.find(key);
     if (it == textures_.end()) return nullptr;

@@ -19,6 +19,7 @@ namespace engine {
 
 class TextureCache {
 public:
+    // The engine context's texture cache.
     static TextureCache& instance();
     // The texture of an image file (asset name or full path); null if it does not load.
     // A failure is logged once per file with the stable message "missing image: <name>".
@@ -42,6 +43,8 @@ public:
     std::size_t size() const;
 
 private:
+    friend class EngineContext;  // makes the one texture cache and lets it go
+    TextureCache() = default;
     struct Entry {
         RefPtr<Texture> texture;
         FileStamp stamp;  // the file as it was when decoded

@@ -5,6 +5,7 @@
 #include "app/android/engine_java_bridge.h"
 #include "app/android/platform_log.h"
 #include "app/app_delegate.h"
+#include "engine/engine_context.h"
 #include "engine/heap_memory.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
@@ -20,6 +21,8 @@ extern "C" JNIEXPORT void JNICALL crayonbox_app_init(JNIEnv*, jobject) {
     static AppDelegate* delegate = nullptr;
     if (!delegate) {
         engine::HeapMemory::keepPicturesOutOfTheHeap();  // before the first picture is decoded
+        // The engine's services, for the life of the process: the system ends it, nothing shuts them down.
+        engine::EngineContext::setup();
         delegate = new AppDelegate();
     }
 }

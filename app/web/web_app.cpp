@@ -11,6 +11,7 @@
 #include "app/desktop/trace_writer.h"
 #include "app/desktop/window_loop.h"
 #include "engine/decode_pool.h"
+#include "engine/engine_context.h"
 #include "engine/file_utils.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/trace.h"
@@ -61,6 +62,8 @@ void frame() {
 }  // namespace
 
 int WebApp::start() {
+    // The engine's services, until the game ends (the session's shutdown lets them go).
+    engine::EngineContext::setup();
     page = new Page();  // never freed: it is the page's for as long as the page is open
     watchTrace();
     // No helper threads in a page served without cross-origin isolation: pictures decode one by one.
