@@ -30,6 +30,9 @@ struct Quad {
     // a plain copy of a rectangle of the texture shows it. The renderer knows this from the
     // transform; the device never has to find it out from the corners.
     bool upright = false;
+    // Corners this close, in pixels, are on one row or column: a node turned by a whole turn is
+    // left a little off by its sine, and is still upright.
+    static constexpr float kSameCorner = 1e-3f;
 };
 
 enum class BlendMode { None, Alpha };

@@ -68,9 +68,7 @@ void Renderer::queue(TextureHandle texture, BlendMode blend, const Rect& rect, f
 }
 
 bool Renderer::upright(const Quad& quad) {
-    // Judged on the target's pixels, to a thousandth of one: a node turned by a whole turn is
-    // left a little off by its sine, and is still drawn as a copy.
-    constexpr float kSameCorner = 1e-3f;
+    constexpr float kSameCorner = Quad::kSameCorner;
     const float minX = std::min({quad.tl.x, quad.tr.x, quad.bl.x, quad.br.x});
     const float maxX = std::max({quad.tl.x, quad.tr.x, quad.bl.x, quad.br.x});
     const float minY = std::min({quad.tl.y, quad.tr.y, quad.bl.y, quad.br.y});

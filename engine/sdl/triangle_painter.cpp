@@ -148,10 +148,9 @@ UprightQuad uprightRectOf(const Quad& quad) {
     rect.maxX = std::max({quad.tl.x, quad.tr.x, quad.bl.x, quad.br.x});
     rect.minY = std::min({quad.tl.y, quad.tr.y, quad.bl.y, quad.br.y});
     rect.maxY = std::max({quad.tl.y, quad.tr.y, quad.bl.y, quad.br.y});
-    // The renderer's tolerance for a corner on the rectangle's edge.
-    constexpr float kSameCorner = 1e-3f;
-    const bool leftIsTl = std::fabs(quad.tl.x - rect.minX) <= kSameCorner;
-    const bool topIsTl = std::fabs(quad.tl.y - rect.minY) <= kSameCorner;
+    // The top-left corner is on the left (top) unless the quad is mirrored.
+    const bool leftIsTl = std::fabs(quad.tl.x - rect.minX) <= Quad::kSameCorner;
+    const bool topIsTl = std::fabs(quad.tl.y - rect.minY) <= Quad::kSameCorner;
     rect.u0 = leftIsTl ? quad.tl.u : quad.tr.u;
     rect.u1 = leftIsTl ? quad.tr.u : quad.tl.u;
     rect.v0 = topIsTl ? quad.tl.v : quad.bl.v;
