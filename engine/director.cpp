@@ -33,11 +33,6 @@ private:
     TextureHandle last_ = 0;
 };
 
-NullGraphicsDevice& nullDevice() {
-    static auto* device = new NullGraphicsDevice();
-    return *device;
-}
-
 }  // namespace
 
 void Director::setView(View* view) { view_ = view; }
@@ -61,7 +56,10 @@ void Director::startFrameLoop() {
 
 Renderer& Director::renderer() {
     GraphicsDevice* device = platform().graphics;
-    if (!device) device = &nullDevice();
+    if (!device) {
+        if (!nullDevice_) nullDevice_ = std::make_unique<NullGraphicsDevice>();
+        device = nullDevice_.get();
+    }
     if (!renderer_ || &recorder_->inner() != device) {
         renderer_.reset();
         recorder_ = std::make_unique<ScreenRecorder>(*device);

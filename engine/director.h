@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class GraphicsDevice;
 class Scene;
 class Renderer;
 class ScreenRecorder;
@@ -100,6 +101,8 @@ private:
     // screen is not drawn again.
     std::unique_ptr<ScreenRecorder> recorder_;
     std::unique_ptr<Renderer> renderer_;
+    // What the renderer draws on when no graphics device is installed (pure-logic runs).
+    std::unique_ptr<GraphicsDevice> nullDevice_;
 };
 
 }  // namespace engine
