@@ -19,8 +19,6 @@ public:
     // Silences the device (the --mute option) while still tracing requests.
     void setMuted(bool muted) { muted_ = muted; }
     bool isMuted() const { return muted_; }
-    // Forgets which missing sounds were already reported (a new run, in tests).
-    void forgetReportedSounds() { reported_.clear(); }
 
 private:
     friend class EngineContext;  // makes the one audio player and lets it go

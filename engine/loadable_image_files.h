@@ -38,8 +38,6 @@ public:
     // times is not needed for them. One it removed is forgotten (deleted pictures would otherwise
     // stay known for as long as the game runs).
     void noteOwnChange(const std::string& file);
-    // Forgets every file (a new run, in tests).
-    void forgetAll() { loads_.clear(); }
     // Files remembered as loading (tests look for ones left behind).
     std::size_t size() const { return loads_.size(); }
 

@@ -151,11 +151,6 @@ std::size_t TextureCache::removeUnusedTextures() {
     return forgotten;
 }
 
-void TextureCache::reset() {
-    textures_.clear();
-    reported_.clear();
-}
-
 std::size_t TextureCache::size() const { return textures_.size(); }
 
 }  // namespace engine

@@ -38,8 +38,6 @@ public:
     void removeTexture(Texture* texture);
     // Forgets every texture that nothing else holds; returns how many it forgot.
     std::size_t removeUnusedTextures();
-    // Forgets every texture and every name already reported missing (a new run, in tests).
-    void reset();
     std::size_t size() const;
 
 private:

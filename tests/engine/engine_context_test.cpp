@@ -11,7 +11,9 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "engine/texture_cache.h"
 #include "engine_fixture.h"
+#include "tests/support/harness.h"
 
 using namespace engine;
 
@@ -125,4 +127,24 @@ TEST_F(EngineContextTest, AResetLeavesNothingOfTheLastRunAndKeptReferencesStillH
     EXPECT_EQ(preferences.getInteger("isp", 0), 2);  // read anew from the file
     trace.emit("after");
     EXPECT_EQ(sunk, sunkBefore);  // the old sink went with the old trace
+}
+
+TEST(EngineContextOnScreen, AResetForgetsEveryPictureAndEveryMissingOneReported) {
+    testsupport::Harness h;
+    TextureCache& textures = TextureCache::instance();
+    ASSERT_NE(textures.addImage("return.png"), nullptr);
+    EXPECT_EQ(textures.addImage("no-such-picture.png"), nullptr);
+    EXPECT_EQ(textures.size(), 1u);
+    h.clearTrace();
+    textures.addImage("no-such-picture.png");
+    EXPECT_TRUE(h.events("log").empty());  // reported once a run
+
+    EngineContext::reset();
+    Trace::instance().setRecording(true);
+    FileUtils::instance().setAssetPath(testsupport::Harness::assetDir());
+    EXPECT_EQ(&TextureCache::instance(), &textures);
+    EXPECT_EQ(textures.size(), 0u);
+    EXPECT_EQ(textures.addImage("no-such-picture.png"), nullptr);
+    ASSERT_EQ(h.events("log").size(), 1u);
+    EXPECT_EQ(h.events("log")[0].get("text"), "missing image: no-such-picture.png");
 }
