@@ -39,7 +39,7 @@ struct Services {
     Slot<SpriteFrameCache> spriteFrames;
     Slot<Director> director;
     bool setUp = false;
-    bool shuttingDown = false;
+    bool settingUp = false, shuttingDown = false;
     std::vector<std::function<void()>> shutdownHooks;
 };
 
@@ -51,12 +51,15 @@ Services& services() {
 }
 
 // The service in the slot, with the context set up first when nothing is yet. One asked for in
-// the middle of the shutdown, after it went, is a fault in the order of the teardown.
+// the middle of the setup before it was made, or of the shutdown after it went, is a fault in
+// the order of the services.
 template <class T>
 T& live(Slot<T>& slot, const char* name) {
     if (!slot.live) {
-        if (services().shuttingDown) {
-            std::fprintf(stderr, "engine: the %s was asked for after the engine context let it go\n", name);
+        const Services& s = services();
+        if (s.settingUp || s.shuttingDown) {
+            std::fprintf(stderr, "engine: the %s was asked for %s\n", name,
+                         s.settingUp ? "before the engine context made it" : "after the engine context let it go");
             std::abort();
         }
         EngineContext::setup();
@@ -84,7 +87,8 @@ Director& Director::instance() { return live(services().director, "director"); }
 
 void EngineContext::setup() {
     Services& s = services();
-    if (s.setUp || s.shuttingDown) return;
+    if (s.setUp || s.settingUp || s.shuttingDown) return;
+    s.settingUp = true;
     // Each only after what it uses.
     Trace* trace = s.trace.live = new (s.trace.room) Trace();
     s.files.live = new (s.files.room) FileUtils();
@@ -94,6 +98,7 @@ void EngineContext::setup() {
     s.textures.live = new (s.textures.room) TextureCache();
     s.spriteFrames.live = new (s.spriteFrames.room) SpriteFrameCache();
     Director* director = s.director.live = new (s.director.room) Director();
+    s.settingUp = false;
     s.setUp = true;
 
     trace->setClock([director] { return TraceTime{director->frameCount(), director->time()}; });
@@ -106,7 +111,9 @@ void EngineContext::shutdown() {
     Services& s = services();
     if (!s.setUp) return;
     s.shuttingDown = true;
-    for (auto hook = s.shutdownHooks.rbegin(); hook != s.shutdownHooks.rend(); ++hook) (*hook)();
+    // A copy: a hook may make something that registers a hook of its own.
+    const std::vector<std::function<void()>> hooks = s.shutdownHooks;
+    for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) (*hook)();
 
     // The scenes first: they hold textures, and as they go they may still write files, play
     // sounds and trace. What they trace now is at the director's last frame and time.
