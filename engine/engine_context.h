@@ -2,9 +2,9 @@
 // The engine's services in one place, made in the order they need each other and let go in the
 // reverse one: the trace, the file utilities, the preferences, the audio player, the memory of
 // image files, the texture and sprite-frame caches and the director (with its scheduler, actions,
-// events and renderer). setup() also wires them together: the trace's
-// clock is the director's frame count and time, and log lines go into the trace, so that the
-// log and the trace themselves know no other service.
+// events and renderer). setup() also wires them together: the trace's clock is the director's
+// frame count and time, and log lines go into the trace, so that the log and the trace
+// themselves know no other service.
 //
 // Each service keeps its instance(), which is the context's object. A service asked for before
 // setup() sets the context up, so a test of one service needs nothing more; the shells and the
