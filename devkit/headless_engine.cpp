@@ -18,8 +18,6 @@ namespace devkit {
 
 namespace {
 
-constexpr float kDesignWidth = 1024, kDesignHeight = 576;
-
 std::string withSlash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;
@@ -77,7 +75,8 @@ HeadlessEngine::~HeadlessEngine() {
 void HeadlessEngine::setUpEngine() {
     engine::EngineContext::setup();
     engine::View* view = engine::View::create("Crayonbox", settings_.width, settings_.height);
-    view->setDesignResolution(kDesignWidth, kDesignHeight, engine::ScalePolicy::Stretch);
+    view->setDesignResolution(engine::View::kDefaultDesignSize.width, engine::View::kDefaultDesignSize.height,
+                              engine::ScalePolicy::Stretch);
     engine::Director::instance().setView(view);
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setWritablePath(dataDir_);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/platform.h"
@@ -24,7 +25,8 @@ class TempDir;
 class HeadlessEngine {
 public:
     struct Settings {
-        int width = 1024, height = 576;
+        // The screen's physical size; the design size by default.
+        int width = int(engine::View::kDefaultDesignSize.width), height = int(engine::View::kDefaultDesignSize.height);
         std::string assetDir;
         // Kept when named (and made when missing); else a new temporary directory named after
         // `dataLabel`, removed at the end.
@@ -34,7 +36,7 @@ public:
         bool recordTrace = true;
         bool muted = false;
     };
-    static constexpr float kFrame = 1.0f / 60;
+    static constexpr float kFrame = float(engine::Director::kDefaultFrameInterval);
 
     explicit HeadlessEngine(const Settings& settings);
     ~HeadlessEngine();

@@ -16,7 +16,7 @@
 
 namespace enginetest {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = float(engine::Director::kDefaultFrameInterval);
 
 class EngineTest : public ::testing::Test {
 protected:
