@@ -1,5 +1,6 @@
 #include "engine/heap_memory.h"
 
+#include <cstdlib>  // names the C library (__GLIBC__) before it is asked which one this is
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
