@@ -63,7 +63,14 @@ void Renderer::queue(TextureHandle texture, BlendMode blend, const Rect& rect, f
     quad.br = corner(rect.maxX(), rect.minY(), u1, v1);
     quad.tr = corner(rect.maxX(), rect.maxY(), u1, v0);
     quad.tl = corner(rect.minX(), rect.maxY(), u0, v0);
-    quad.upright = upright(quad);
+    // Without a turn or a shear the corners stay exactly on their rows and columns (a stroke's
+    // stamps, nearly every sprite): only the area is left to look at.
+    if (toWorld.b == 0 && toWorld.c == 0) {
+        const float width = std::fabs(quad.tr.x - quad.tl.x), height = std::fabs(quad.bl.y - quad.tl.y);
+        quad.upright = width > Quad::kSameCorner && height > Quad::kSameCorner && std::isfinite(width + height);
+    } else {
+        quad.upright = upright(quad);
+    }
     queued_.push_back(quad);
 }
 
