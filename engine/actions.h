@@ -178,6 +178,8 @@ private:
 // Runs every node's actions once a frame; actions of nodes that left the scene are dropped.
 class ActionManager {
 public:
+    // The engine context's action manager (the director steps it each frame).
+    static ActionManager& instance();
     void add(Action* action, Node* target);
     void removeAllFor(Node* target);
     void remove(Action* action);
@@ -186,6 +188,8 @@ public:
     void update(float dt);
     void clear();
 private:
+    friend class EngineContext;  // makes the one action manager and lets it go
+    ActionManager() = default;
     struct Entry { RefPtr<Action> action; Node* target; bool removed; };
     void purge();
     std::vector<Entry> entries_;

@@ -94,11 +94,12 @@ void Director::frame(float dt) {
             running_->onExit();
             running_->cleanup();
         }
+        getEventDispatcher().setScene(nullptr);
         running_.reset();
         next_.reset();
-        scheduler_.clear();
-        actions_.clear();
-        events_.clear();
+        getScheduler().clear();
+        getActionManager().clear();
+        getEventDispatcher().clear();
         ended_ = true;
         AutoreleasePool::current().drain();
         return;
@@ -112,6 +113,7 @@ void Director::frame(float dt) {
         }
         running_ = std::move(next_);
         next_.reset();
+        getEventDispatcher().setScene(running_.get());
         running_->onEnter();
         Trace::instance().emit("scene", {{"name", running_->getName()}});
         // The old scene goes now, with its children; then the pictures only it showed.
@@ -120,8 +122,8 @@ void Director::frame(float dt) {
         purgeUnusedPictures();
     }
 
-    scheduler_.update(dt);
-    actions_.update(dt);
+    getScheduler().update(dt);
+    getActionManager().update(dt);
 
     if (GraphicsDevice* device = platform().graphics) {
         Renderer& r = renderer();
@@ -152,17 +154,18 @@ void Director::purgeUnusedPictures() {
 Director::Director() = default;
 
 Director::~Director() {
-    // Everything a scene holds is let go here, while the director is still whole: a node that
-    // goes asks it to drop its actions, timers and listeners.
+    // Everything a scene holds is let go here, while the scheduler, the actions and the events
+    // are still there: a node that goes asks them to drop its timers, actions and listeners.
     if (running_) {
         if (running_->isRunning()) running_->onExit();
         running_->cleanup();
     }
+    getEventDispatcher().setScene(nullptr);
     running_.reset();
     next_.reset();
-    scheduler_.clear();
-    actions_.clear();
-    events_.clear();
+    getScheduler().clear();
+    getActionManager().clear();
+    getEventDispatcher().clear();
     AutoreleasePool::current().drain();
     // Whatever the drain freed may have queued more (a node's children are released with it).
     AutoreleasePool::current().drain();

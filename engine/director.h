@@ -34,9 +34,10 @@ public:
     void setFrameInterval(double seconds) { interval_ = seconds; }
     double getFrameInterval() const { return interval_; }
 
-    Scheduler& getScheduler() { return scheduler_; }
-    ActionManager& getActionManager() { return actions_; }
-    EventDispatcher& getEventDispatcher() { return events_; }
+    // The engine context's, which the director runs every frame (nodes reach them directly).
+    Scheduler& getScheduler() { return Scheduler::instance(); }
+    ActionManager& getActionManager() { return ActionManager::instance(); }
+    EventDispatcher& getEventDispatcher() { return EventDispatcher::instance(); }
 
     // The first scene; it becomes the running scene at the next frame.
     void runFirstScene(Scene* scene);
@@ -89,9 +90,6 @@ private:
     Projection projection_ = Projection::TwoD;
     bool stats_ = false;
     double interval_ = kDefaultFrameInterval;
-    Scheduler scheduler_;
-    ActionManager actions_;
-    EventDispatcher events_;
     RefPtr<Scene> running_, next_;
     bool animating_ = true, endRequested_ = false, ended_ = false;
     bool skipUnchanged_ = true;

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "engine/audio_player.h"
+#include "engine/actions.h"
 #include "engine/director.h"
+#include "engine/event_dispatcher.h"
 #include "engine/file_utils.h"
 #include "engine/loadable_image_files.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "engine/scheduler.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "engine/trace.h"
@@ -37,6 +40,9 @@ struct Services {
     Slot<LoadableImageFiles> loadableFiles;
     Slot<TextureCache> textures;
     Slot<SpriteFrameCache> spriteFrames;
+    Slot<Scheduler> scheduler;
+    Slot<ActionManager> actions;
+    Slot<EventDispatcher> events;
     Slot<Director> director;
     bool setUp = false;
     bool settingUp = false, shuttingDown = false;
@@ -83,6 +89,9 @@ AudioPlayer& AudioPlayer::instance() { return live(services().audio, "audio play
 LoadableImageFiles& LoadableImageFiles::instance() { return live(services().loadableFiles, "memory of image files"); }
 TextureCache& TextureCache::instance() { return live(services().textures, "texture cache"); }
 SpriteFrameCache& SpriteFrameCache::instance() { return live(services().spriteFrames, "sprite-frame cache"); }
+Scheduler& Scheduler::instance() { return live(services().scheduler, "scheduler"); }
+ActionManager& ActionManager::instance() { return live(services().actions, "action manager"); }
+EventDispatcher& EventDispatcher::instance() { return live(services().events, "event dispatcher"); }
 Director& Director::instance() { return live(services().director, "director"); }
 
 void EngineContext::setup() {
@@ -97,6 +106,9 @@ void EngineContext::setup() {
     s.loadableFiles.live = new (s.loadableFiles.room) LoadableImageFiles();
     s.textures.live = new (s.textures.room) TextureCache();
     s.spriteFrames.live = new (s.spriteFrames.room) SpriteFrameCache();
+    s.scheduler.live = new (s.scheduler.room) Scheduler();
+    s.actions.live = new (s.actions.room) ActionManager();
+    s.events.live = new (s.events.room) EventDispatcher();
     Director* director = s.director.live = new (s.director.room) Director();
     s.settingUp = false;
     s.setUp = true;
@@ -122,6 +134,10 @@ void EngineContext::shutdown() {
     director->~Director();  // its own, not letGo's: only the context may end a director
     s.director.live = nullptr;
     s.trace.live->setClock([last] { return last; });
+    // Emptied by the director as it went.
+    letGo(s.events);
+    letGo(s.actions);
+    letGo(s.scheduler);
     // The pictures no scene shows any more, and what was learnt of their files.
     letGo(s.spriteFrames);
     letGo(s.textures);

@@ -1,10 +1,12 @@
 #pragma once
 // The engine's services in one place, made in the order they need each other and let go in the
 // reverse one: the trace, the file utilities, the preferences, the audio player, the memory of
-// image files, the texture and sprite-frame caches and the director (with its scheduler, actions,
-// events and renderer). setup() also wires them together: the trace's clock is the director's
-// frame count and time, and log lines go into the trace, so that the log and the trace
-// themselves know no other service.
+// image files, the texture and sprite-frame caches, the scheduler, the action manager, the event
+// dispatcher and the director (with its renderer), which runs the three of them each frame.
+// setup() also wires them together: the trace's clock is the director's frame count and time,
+// and log lines go into the trace, so that the log and the trace themselves know no other
+// service; nodes hand their timers, actions and listeners to the scheduler, the action manager
+// and the event dispatcher, not to the director.
 //
 // Each service keeps its instance(), which is the context's object. A service asked for before
 // setup() sets the context up, so a test of one service needs nothing more; the shells and the

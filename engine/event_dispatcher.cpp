@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/director.h"
 #include "engine/node.h"
-#include "engine/scene.h"
 
 namespace engine {
 
@@ -44,7 +42,7 @@ void EventDispatcher::removeListenersFor(Node* node) {
 
 std::vector<std::size_t> EventDispatcher::byPriority(bool touch) const {
     std::vector<std::size_t> out;
-    Scene* scene = Director::instance().getRunningScene();
+    Node* scene = scene_;
     if (!scene) return out;
     // Drawing order of the running scene: a later index is drawn on top.
     std::unordered_map<const Node*, std::size_t> drawIndex;

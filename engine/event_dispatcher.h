@@ -40,6 +40,11 @@ private:
 // hears nothing more (its node may be gone); one added then hears from the next event on.
 class EventDispatcher {
 public:
+    // The engine context's event dispatcher.
+    static EventDispatcher& instance();
+    // The scene whose nodes' listeners hear events, in its drawing order (the director's running
+    // scene, which it holds); none at first.
+    void setScene(Node* scene) { scene_ = scene; }
     void addListener(TouchListener* listener, Node* node);
     void addListener(KeyListener* listener, Node* node);
     // Drops every listener bound to the node (done when the node is destroyed or leaves).
@@ -55,6 +60,8 @@ public:
     std::size_t listenerCount() const;
 
 private:
+    friend class EngineContext;  // makes the one event dispatcher and lets it go
+    EventDispatcher() = default;
     struct Bound {
         RefPtr<Ref> listener;
         Node* node;
@@ -69,6 +76,7 @@ private:
     void endDispatch();
     void purge();
 
+    Node* scene_ = nullptr;
     std::vector<Bound> listeners_;
     // Listeners added while dispatching wait here until the dispatch is over.
     std::vector<Bound> pending_;

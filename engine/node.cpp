@@ -5,9 +5,10 @@
 #include <numbers>
 
 #include "engine/actions.h"
-#include "engine/director.h"
+#include "engine/event_dispatcher.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "engine/scheduler.h"
 
 namespace engine {
 
@@ -41,10 +42,9 @@ Node::~Node() {
     }
     children_.clear();
     // Nothing bound to a node may outlive it: its actions, timers and listeners go with it.
-    Director& director = Director::instance();
-    director.getActionManager().removeAllFor(this);
-    director.getScheduler().unscheduleAllFor(this);
-    director.getEventDispatcher().removeListenersFor(this);
+    ActionManager::instance().removeAllFor(this);
+    Scheduler::instance().unscheduleAllFor(this);
+    EventDispatcher::instance().removeListenersFor(this);
 }
 
 Node* Node::create() {
@@ -167,33 +167,33 @@ Rect Node::getBoundingBox() const {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    Director::instance().getActionManager().add(action, this);
+    ActionManager::instance().add(action, this);
     return action;
 }
 
-void Node::stopAllActions() { Director::instance().getActionManager().removeAllFor(this); }
+void Node::stopAllActions() { ActionManager::instance().removeAllFor(this); }
 
-void Node::stopAction(Action* action) { Director::instance().getActionManager().remove(action); }
+void Node::stopAction(Action* action) { ActionManager::instance().remove(action); }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return Director::instance().getActionManager().countFor(this);
+    return ActionManager::instance().countFor(this);
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
-    Director::instance().getScheduler().scheduleOnce(this, std::move(fn), delay, key);
+    Scheduler::instance().scheduleOnce(this, std::move(fn), delay, key);
 }
 
 void Node::schedule(std::function<void(float)> fn, const std::string& key) {
-    Director::instance().getScheduler().scheduleEveryFrame(this, std::move(fn), key);
+    Scheduler::instance().scheduleEveryFrame(this, std::move(fn), key);
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) { Scheduler::instance().unschedule(this, key); }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::instance().getScheduler().isScheduled(this, key);
+    return Scheduler::instance().isScheduled(this, key);
 }
 
-void Node::unscheduleAll() { Director::instance().getScheduler().unscheduleAllFor(this); }
+void Node::unscheduleAll() { Scheduler::instance().unscheduleAllFor(this); }
 
 void Node::onEnter() {
     running_ = true;
@@ -210,10 +210,9 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    Director& director = Director::instance();
-    director.getActionManager().removeAllFor(this);
-    director.getScheduler().unscheduleAllFor(this);
-    director.getEventDispatcher().removeListenersFor(this);
+    ActionManager::instance().removeAllFor(this);
+    Scheduler::instance().unscheduleAllFor(this);
+    EventDispatcher::instance().removeListenersFor(this);
     for (Node* child : children_) child->cleanup();
 }
 

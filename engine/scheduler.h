@@ -11,6 +11,8 @@ class Node;
 
 class Scheduler {
 public:
+    // The engine context's scheduler (the director advances it each frame).
+    static Scheduler& instance();
     // Runs fn(elapsed) once, `delay` seconds from now. While a timer of the same owner and key is
     // still waiting, scheduling it again changes nothing.
     void scheduleOnce(Node* owner, std::function<void(float)> fn, float delay, const std::string& key);
@@ -26,6 +28,8 @@ public:
     void clear();
 
 private:
+    friend class EngineContext;  // makes the one scheduler and lets it go
+    Scheduler() = default;
     struct Timer {
         Node* owner;
         std::string key;
