@@ -27,8 +27,8 @@ struct Quad {
     Vertex tl, tr, bl, br;
     // Its edges lie along the target's rows and columns (mirrored perhaps, never turned), each
     // texture coordinate follows its corner's column or row, and the corners share one colour:
-    // a plain copy of a rectangle of the texture shows it. The renderer knows this from the
-    // transform; the device never has to find it out from the corners.
+    // a plain copy of a rectangle of the texture shows it. The renderer sets it, from the
+    // transform (or from the corners, when the transform turns); the device only reads it.
     bool upright = false;
     // Corners this close, in pixels, are on one row or column: a node turned by a whole turn is
     // left a little off by its sine, and is still upright.
