@@ -18,10 +18,14 @@ void TraceLog::parse(const std::string& text) {
     events_.clear();
     lines_.clear();
     malformed_.clear();
+    tornTail_ = false;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) break;  // a line still being written
+        if (end == std::string::npos) {
+            tornTail_ = true;  // a line still being written
+            break;
+        }
         std::string line = text.substr(start, end - start);
         start = end + 1;
         nlohmann::json event = nlohmann::json::parse(line, nullptr, false);

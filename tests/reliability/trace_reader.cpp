@@ -2,44 +2,35 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/reliability/file_helpers.h"
+#include "tests/e2e/trace_log.h"
 
 namespace reliability {
 
 bool TraceReader::read(const std::string& path, std::string& error) {
     entries_.clear();
     tornTail_ = false;
-    std::string text;
-    if (!readFile(path, text)) {
+    e2e::TraceLog log;
+    if (!log.load(path)) {
         error = "cannot read the trace " + path;
         return false;
     }
-    std::size_t lineNumber = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        const bool last = end == std::string::npos;
-        if (last) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (line.empty()) continue;
-        nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-        if (event.is_discarded() || !event.is_object() || !event.contains("ev") || !event.contains("frame")) {
-            // Only a line without its line end can be torn by a kill; any other bad line is a fault.
-            if (last) {
-                tornTail_ = true;
-                break;
-            }
-            error = path + ":" + std::to_string(lineNumber) + ": not a trace event: " + line.substr(0, 200);
-            return false;
-        }
+    // Only the line without its line end can be torn by a kill; any other bad line is a fault.
+    if (!log.malformed().empty()) {
+        error = path + ": not a trace event: " + log.malformed().front().substr(0, 200);
+        return false;
+    }
+    tornTail_ = log.tornTail();
+    for (const nlohmann::json& event : log.events()) {
         TraceEntry entry;
         entry.frame = event["frame"].get<std::uint64_t>();
         entry.ev = event["ev"].get<std::string>();
-        if (event.contains("name") && event["name"].is_string()) entry.name = event["name"].get<std::string>();
-        if (event.contains("op") && event["op"].is_string()) entry.op = event["op"].get<std::string>();
-        if (event.contains("ok") && event["ok"].is_boolean()) entry.ok = event["ok"].get<bool>();
-        if (event.contains("text") && event["text"].is_string()) entry.text = event["text"].get<std::string>();
+        auto text = [&](const char* key) {
+            return event.contains(key) && event[key].is_string() ? event[key].get<std::string>() : std::string();
+        };
+        entry.name = text("name");
+        entry.op = text("op");
+        entry.text = text("text");
+        entry.ok = event.contains("ok") && event["ok"].is_boolean() && event["ok"].get<bool>();
         entries_.push_back(std::move(entry));
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
-// Reads back the trace a run of the binary wrote (JSON Lines, one event a line, flushed line by
-// line). A run killed mid-write may leave its last line torn; that one line is skipped.
+// The trace a run of the binary wrote, read by the end-to-end tests' reader and seen as the
+// entries these tests look at. A run killed mid-write may leave its last line torn; that one
+// line is skipped.
 
 #include <cstdint>
 #include <string>
@@ -19,8 +20,8 @@ struct TraceEntry {
 
 class TraceReader {
 public:
-    // Reads the file; false with `error` when it cannot be read or a line other than the last
-    // is not a trace event.
+    // Reads the file; false with `error` when it cannot be read or a whole line is not a trace
+    // event.
     bool read(const std::string& path, std::string& error);
 
     const std::vector<TraceEntry>& entries() const { return entries_; }
