@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/kit/game_layout.h"
 #include "bench/sample_set.h"
 #include "devkit/child_process.h"
 #include "devkit/run_result.h"
@@ -96,7 +97,9 @@ std::string gameWindow(const std::string& display) {
 
 // A click at a design point of the 1024x576 window (the pixel (x, 576 - y)).
 void clickAt(const std::string& display, const std::string& window, int x, int y) {
-    xdotool(display, {"mousemove", "--window", window, std::to_string(x), std::to_string(576 - y), "click", "1"});
+    // The design's y runs up, the window's down.
+    xdotool(display, {"mousemove", "--window", window, std::to_string(x), std::to_string(int(kit::kDesignHeight) - y),
+                      "click", "1"});
 }
 
 // CPU seconds the process has used so far (user and system); negative when it cannot be read.
@@ -198,13 +201,21 @@ BinaryFigures::TourResult BinaryFigures::memoryTour(const std::string& display, 
         int x, y;           // a click at this design point, or the Escape key when x < 0
         const char* scene;  // the scene it leads to (null: wait for nothing)
     };
+    auto at = [](engine::Vec2 p, const char* scene) { return Step{int(p.x), int(p.y), scene}; };
+    const Step back = at(kit::kReturnButton, nullptr);
+    auto backTo = [&](const char* scene) { return Step{back.x, back.y, scene}; };
     // Every scene once, the gallery at its fullest (nine pictures seeded, the tenth saved here).
     const Step steps[] = {
-        {930, 510, "Help"},     {977, 530, "HelloWorld"}, {500, 258, "Cselect"},   {212, 288, "Ctuya"},
-        {-2, 0, nullptr},       {960, 525, "Cselect"},    {512, 288, "Ctianse"},   {212, 288, "Cdongwu"},
-        {400, 250, nullptr},    {960, 525, "Ctianse"},    {812, 288, "Czhiwu"},    {960, 525, "Ctianse"},
-        {512, 288, "Chaiyang"}, {960, 525, "Ctianse"},    {960, 525, "Cselect"},   {812, 288, "Cbaocun"},
-        {150, 288, "Cbaocunci"}, {960, 525, "Cbaocun"},   {960, 525, "Cselect"},   {-1, 0, "HelloWorld"},
+        at(kit::kHelpButton, "Help"),      at(kit::kHelpClose, "HelloWorld"),
+        at(kit::kPlayButton, "Cselect"),   at(kit::kActivityButtons[0], "Ctuya"),
+        {-2, 0, nullptr},                  backTo("Cselect"),
+        at(kit::kActivityButtons[1], "Ctianse"), at(kit::kCategoryCards[0], "Cdongwu"),
+        {400, 250, nullptr},               backTo("Ctianse"),
+        at(kit::kCategoryCards[2], "Czhiwu"), backTo("Ctianse"),
+        at(kit::kCategoryCards[1], "Chaiyang"), backTo("Ctianse"),
+        backTo("Cselect"),                 at(kit::kActivityButtons[2], "Cbaocun"),
+        {150, 288, "Cbaocunci"},           backTo("Cbaocun"),
+        backTo("Cselect"),                 {-1, 0, "HelloWorld"},
     };
     bool ok = follower.waitForScene("HelloWorld");
     if (ok) {
@@ -224,7 +235,7 @@ BinaryFigures::TourResult BinaryFigures::memoryTour(const std::string& display, 
             xdotool({"mousemove", "--window", window, "200", "276", "mousedown", "1"});
             for (int k = 1; k <= 8; ++k) xdotool({"mousemove", "--window", window, std::to_string(200 + 50 * k), "276"});
             xdotool({"mouseup", "1"});
-            click(955, 50);
+            click(int(kit::kDoodleSave.x), int(kit::kDoodleSave.y));
             ok = follower.waitFor("\"name\":\"10.jpg\"");
             if (!ok) result.error = "the tour's save did not write picture 10";
             continue;

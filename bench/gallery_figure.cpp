@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/kit/game_layout.h"
 #include "bench/sample_set.h"
 #include "engine/decode_pool.h"
 #include "engine/director.h"
@@ -43,19 +44,22 @@ std::vector<unsigned char> readFile(const std::string& path) {
 // picture's top repeat the edge, as the game's do), and each becomes a texture.
 class RawThumbnails {
 public:
-    RawThumbnails(SDL_Renderer* renderer, std::string assets, int denominator, unsigned threads)
-        : renderer_(renderer), assets_(std::move(assets)), denominator_(denominator), threads_(std::max(1u, threads)) {}
+    RawThumbnails(SDL_Renderer* renderer, int denominator, unsigned threads)
+        : renderer_(renderer), denominator_(denominator), threads_(std::max(1u, threads)) {}
 
     // The whole screen of the gallery, as its first frame: the background, the return button and
     // the ten framed thumbnails, each image decoded afresh (the gallery empties the image caches
-    // before it lists), drawn and presented. False when a picture did not decode.
+    // before it lists), drawn and presented. The images with words are found where the game finds
+    // them (in the language's folder). False when a picture or an image did not load: a baseline
+    // that quietly draws nothing would make the game look slow.
     bool drawGallery(const std::vector<std::string>& paths) {
         std::vector<SDL_Texture*> textures = make(paths);
-        const bool all = textures.size() == paths.size();
+        bool all = textures.size() == paths.size();
         auto load = [&](const char* name) {
-            SDL_Surface* s = IMG_Load((assets_ + name).c_str());
+            SDL_Surface* s = IMG_Load(engine::FileUtils::instance().fullPathForFilename(name).c_str());
             SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
             if (s) SDL_FreeSurface(s);
+            all = all && t;
             return t;
         };
         SDL_Texture* background = load("baocunbg.jpg");
@@ -65,14 +69,16 @@ public:
         SDL_RenderCopy(renderer_, background, nullptr, nullptr);
         int w = 0, h = 0;
         SDL_QueryTexture(back, nullptr, nullptr, &w, &h);
-        const SDL_Rect backAt{960 - w / 2, 576 - 525 - h / 2, w, h};
+        // The design's y runs up, the screen's down.
+        const int backX = int(kit::kReturnButton.x), backY = int(kit::kDesignHeight - kit::kReturnButton.y);
+        const SDL_Rect backAt{backX - w / 2, backY - h / 2, w, h};
         SDL_RenderCopy(renderer_, back, nullptr, &backAt);
         SDL_QueryTexture(frame, nullptr, nullptr, &w, &h);
         for (std::size_t k = 1; k <= textures.size(); ++k) {
-            const int x = int(50 * k + (2 * k - 1) * w / 2);
-            const SDL_Rect frameAt{x - w / 2, 288 - h / 2, w, h};
+            const int x = int(kit::kGalleryGap * k + (2 * k - 1) * w / 2), y = int(kit::kDesignHeight - kit::kGalleryRowY);
+            const SDL_Rect frameAt{x - w / 2, y - h / 2, w, h};
             SDL_RenderCopy(renderer_, frame, nullptr, &frameAt);
-            const SDL_Rect pictureAt{x - 84, 288 - 82, 168, 163};
+            const SDL_Rect pictureAt{x - 84, y - 82, 168, 163};
             SDL_RenderCopy(renderer_, textures[k - 1], nullptr, &pictureAt);
         }
         SDL_RenderPresent(renderer_);
@@ -102,6 +108,8 @@ public:
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, c.width, c.height);
             if (!texture) continue;
             SDL_UpdateTexture(texture, nullptr, c.pixels.data(), c.width * 4);
+            // Drawn shrunk, and smoothed as the game smooths every image it shows.
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
             textures.push_back(texture);
         }
         return textures;
@@ -140,7 +148,6 @@ private:
     }
 
     SDL_Renderer* renderer_;
-    std::string assets_;
     int denominator_;
     unsigned threads_;
 };
@@ -198,7 +205,7 @@ void GalleryFigure::run(FigureTable& table) {
     const int denominator = engine::SpriteFrame::decodeDenominator(kThumbnailScale);
     const unsigned threads =
         std::min(engine::DecodePool::instance().maxThreads(), std::max(1u, std::thread::hardware_concurrency()));
-    RawThumbnails raw(renderer, stage_.assetDir(), denominator, threads);
+    RawThumbnails raw(renderer, denominator, threads);
     std::vector<std::string> paths;
     for (int n = 1; n <= 10; ++n) paths.push_back(stage_.dataDir() + std::to_string(n) + ".jpg");
 
@@ -240,7 +247,7 @@ void GalleryFigure::run(FigureTable& table) {
     SDL_FreeSurface(screen);
     if (!listed) {
         stage_.clearData();
-        table.missing(section, what, "the ten saved pictures did not all load");
+        table.missing(section, what, "the ten saved pictures or the gallery's images did not all load");
         return;
     }
     char note[200];
