@@ -57,7 +57,10 @@ protected:
         std::string error;
         ASSERT_TRUE(game_.start(setup, error)) << error;
         ASSERT_TRUE(waitFor({{"ev", "scene"}, {"name", "HelloWorld"}})) << trace_.text();
-        window_ = xdotool({"search", "--sync", "--onlyvisible", "--classname", "^crayonbox$"});
+        // This game's own window: one that an earlier game on the display left behind for a moment
+        // would take the clicks meant for this one.
+        window_ = xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid", std::to_string(game_.pid()),
+                           "--classname", "^crayonbox$"});
         ASSERT_FALSE(window_.empty()) << "no window of the game";
         window_ = window_.substr(0, window_.find('\n'));
         // The window's title is the game's name in the language of its words.

@@ -64,7 +64,10 @@ protected:
         std::string error;
         ASSERT_TRUE(game_.start(setup, error)) << error;
         ASSERT_TRUE(waitForScene("HelloWorld"));
-        window_ = xdotool({"search", "--sync", "--onlyvisible", "--classname", "^crayonbox$"});
+        // This game's own window: one that an earlier game on the display left behind for a moment
+        // would take the clicks meant for this one.
+        window_ = xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid", std::to_string(game_.pid()),
+                           "--classname", "^crayonbox$"});
         window_ = window_.substr(0, window_.find('\n'));
         ASSERT_FALSE(window_.empty()) << "no window of the game";
         // The keyboard goes where the focus is, as it does for a player.
