@@ -202,8 +202,7 @@ BinaryFigures::TourResult BinaryFigures::memoryTour(const std::string& display, 
         const char* scene;  // the scene it leads to (null: wait for nothing)
     };
     auto at = [](engine::Vec2 p, const char* scene) { return Step{int(p.x), int(p.y), scene}; };
-    const Step back = at(kit::kReturnButton, nullptr);
-    auto backTo = [&](const char* scene) { return Step{back.x, back.y, scene}; };
+    auto backTo = [&](const char* scene) { return at(kit::kReturnButton, scene); };
     // Every scene once, the gallery at its fullest (nine pictures seeded, the tenth saved here).
     const Step steps[] = {
         at(kit::kHelpButton, "Help"),      at(kit::kHelpClose, "HelloWorld"),
