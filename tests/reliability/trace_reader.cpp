@@ -29,7 +29,6 @@ bool TraceReader::read(const std::string& path, std::string& error) {
         };
         entry.name = text("name");
         entry.op = text("op");
-        entry.text = text("text");
         entry.ok = event.contains("ok") && event["ok"].is_boolean() && event["ok"].get<bool>();
         entries_.push_back(std::move(entry));
     }

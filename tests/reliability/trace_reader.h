@@ -15,7 +15,6 @@ struct TraceEntry {
     std::string name;  // scene: the scene; file: the file
     std::string op;    // file: "write" or "remove"
     bool ok = false;   // file: whether it worked
-    std::string text;  // log: the line
 };
 
 class TraceReader {
