@@ -87,4 +87,19 @@ void RecordingDevice::present() {
     ++presents_;
 }
 
+bool RecordingDevice::canClip() const { return inner_ && inner_->canClip(); }
+
+void RecordingDevice::setClip(const engine::PixelBox* box) {
+    if (inner_) inner_->setClip(box);
+}
+
+bool RecordingDevice::clipsExactly(engine::TextureHandle texture, const engine::Quad& quad) const {
+    return inner_ && inner_->clipsExactly(texture, quad);
+}
+
+void RecordingDevice::presentChanged(const engine::PixelBox* boxes, int count) {
+    if (inner_) inner_->presentChanged(boxes, count);
+    ++presents_;
+}
+
 }  // namespace devkit

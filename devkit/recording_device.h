@@ -49,6 +49,11 @@ public:
                    engine::BlendMode blend) override;
     void readPixelsInto(engine::Image& into) override;
     void present() override;
+    // Passed through to the inner device; standing alone nothing is clipped (frames are drawn whole).
+    bool canClip() const override;
+    void setClip(const engine::PixelBox* box) override;
+    bool clipsExactly(engine::TextureHandle texture, const engine::Quad& quad) const override;
+    void presentChanged(const engine::PixelBox* boxes, int count) override;
 
 protected:
     // The device passed through to, or null when standing alone.

@@ -9,6 +9,7 @@
 
 #include "engine/geometry.h"
 #include "engine/image.h"
+#include "engine/pixel_box.h"
 
 namespace engine {
 
@@ -62,6 +63,25 @@ public:
     }
     // Shows the screen target.
     virtual void present() = 0;
+
+    // Partial redraws. A device whose screen keeps its pixels from one frame to the next, and
+    // that can limit drawing to a box, lets the screen recorder draw a frame only where it
+    // changed; any other device is drawn whole whenever something changes.
+    virtual bool canClip() const { return false; }
+    // Limits drawing on the current target to `box` (clear fills only the box); null lifts it.
+    virtual void setClip(const PixelBox* box) { (void)box; }
+    // Whether `quad` drawn under a clip shows, inside the clip, exactly the pixels it shows
+    // without one: true for a 1:1 copy or a painted quad; a scaled copy may sample otherwise
+    // near the clip's edge, so it is redrawn whole or not at all.
+    virtual bool clipsExactly(TextureHandle texture, const Quad& quad) const {
+        (void)texture, (void)quad;
+        return false;
+    }
+    // Shows the screen where `boxes` say it changed since the last present; the rest stays as shown.
+    virtual void presentChanged(const PixelBox* boxes, int count) {
+        (void)boxes, (void)count;
+        present();
+    }
 };
 
 // Both loads may be called from several threads at once (the gallery decodes its pictures side by side).

@@ -95,6 +95,15 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
                        ->type_name("FILE");
     auto* size = app.add_option("--size", sizeText, "Screen size of a headless run in pixels (default 1024x576)")
                      ->type_name("WxH");
+    std::string redraw = "changed";
+    app.add_option("--redraw", redraw,
+                   "changed (the default): a frame is drawn only where it differs from the last; whole: every "
+                   "frame is drawn whole, changed or not (for checks and measurements)")
+        ->type_name("changed|whole");
+    auto* frameHashes = app.add_option("--frame-hashes", options.frameHashFile,
+                                       "Headless: after every frame, write its number and a hash of the screen's "
+                                       "colours to FILE, a line a frame")
+                            ->type_name("FILE");
     auto* lang = app.add_option("--lang", options.language,
                                 "The language of the words on screen, en (English) or zh (Chinese); default: from "
                                 "the locale (LC_ALL, LC_MESSAGES, LANG), Chinese when none is set")
@@ -121,7 +130,12 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     } else {
         if (script->count() > 0) return badCommandLine("--script needs --headless");
         if (size->count() > 0) return badCommandLine("--size is for a --headless run (use --window)");
+        if (frameHashes->count() > 0) return badCommandLine("--frame-hashes is for a --headless run");
     }
+    if (redraw != "changed" && redraw != "whole")
+        return badCommandLine("--redraw: '" + redraw + "' is neither changed nor whole");
+    options.redrawWhole = redraw == "whole";
+    if (frameHashes->count() > 0 && options.frameHashFile.empty()) return badCommandLine("--frame-hashes needs a file name");
     if (size->count() > 0) {
         const SizeReading reading = parseSize(sizeText, options.headlessSize);
         if (reading != SizeReading::Ok) return badCommandLine(badSize("--size", sizeText, reading));

@@ -27,6 +27,8 @@ struct Options {
     std::string dataDir;            // empty: the per-user data directory
     std::string assetDir;           // empty: searched beside the binary
     std::string language;           // --lang: "en" or "zh"; empty: from the locale
+    bool redrawWhole = false;       // --redraw whole: every frame drawn whole, changed or not
+    std::string frameHashFile;      // headless: --frame-hashes, a line a frame with the screen's hash
 };
 
 class CommandLine {

@@ -12,6 +12,7 @@
 #include "app/desktop/trace_writer.h"
 #include "app/desktop/window_loop.h"
 #include "engine/audio_player.h"
+#include "engine/director.h"
 #include "engine/engine_context.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -81,10 +82,16 @@ int runGame(const Options& options, const char* argv0) {
         if (!platform) return fail("cannot open the window: " + error);
     }
     if (!session.launch(std::move(platform), assetDir, dataDir, dataDirWarning, error)) return fail(error);
+    if (options.redrawWhole) engine::Director::instance().setSkipUnchangedFrames(false);
 
     int status = 0;
     if (options.headless) {
-        status = HeadlessRunner(session).run(script, error);
+        HeadlessRunner runner(session);
+        if (!options.frameHashFile.empty() && !runner.writeFrameHashes(options.frameHashFile, error)) {
+            session.shutdown();
+            return fail(error);
+        }
+        status = runner.run(script, error);
         if (status != 0) fail(error);
     } else {
         status = WindowLoop(session).run();

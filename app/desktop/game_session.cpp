@@ -87,6 +87,21 @@ bool GameSession::screenshot(const std::string& path, std::string& error) {
     return true;
 }
 
+bool GameSession::screenHash(std::uint64_t& hash) {
+    const engine::Platform& backends = engine::platform();
+    backends.graphics->setTarget(0);
+    backends.graphics->readPixelsInto(screenBuffer_);
+    if (screenBuffer_.empty()) return false;
+    // FNV-1a a pixel at a time, over red, green and blue.
+    hash = 0xcbf29ce484222325ull;
+    const std::uint8_t* p = screenBuffer_.pixels.data();
+    for (std::size_t i = 0, n = std::size_t(screenBuffer_.width) * screenBuffer_.height; i < n; ++i, p += 4) {
+        const std::uint64_t rgb = std::uint64_t(p[0]) | std::uint64_t(p[1]) << 8 | std::uint64_t(p[2]) << 16;
+        hash = (hash ^ rgb) * 0x100000001b3ull;
+    }
+    return true;
+}
+
 void GameSession::shutdown() {
     if (platform_) {
         // The engine goes (scenes, caches and textures first) while the graphics device they live on

@@ -2,9 +2,11 @@
 // One run of the game on the desktop, window or headless: the app delegate, the SDL backends,
 // the view, and the calls a platform shell makes (launch, frames, background, foreground).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/image.h"
 #include "engine/sdl/sdl_platform.h"
 
 class AppDelegate;
@@ -40,6 +42,10 @@ public:
 
     // Writes the screen as last drawn, at its physical size, as a PNG; false with `error` when it cannot.
     bool screenshot(const std::string& path, std::string& error);
+    // A hash of the screen's colours as last drawn (its alpha left out, as a screenshot leaves
+    // it out); two screens hash alike only when every pixel is alike, but for a collision.
+    // False when the screen cannot be read back.
+    bool screenHash(std::uint64_t& hash);
 
     // Shuts the engine down (scenes, caches and textures first), then closes the backends.
     void shutdown();
@@ -48,6 +54,7 @@ private:
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<engine::sdl::SdlPlatform> platform_;
     bool background_ = false;
+    engine::Image screenBuffer_;  // the screen read back for its hash, reused frame after frame
 };
 
 }  // namespace desktop

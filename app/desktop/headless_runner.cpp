@@ -1,17 +1,58 @@
 #include "app/desktop/headless_runner.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/director.h"
+#include "engine/screen_recorder.h"
 #include "engine/touch.h"
 
 namespace desktop {
 
+bool HeadlessRunner::writeFrameHashes(const std::string& file, std::string& error) {
+    hashes_.open(file, std::ios::trunc);
+    if (!hashes_) {
+        error = "cannot write the frame hashes to " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    hashing_ = true;
+    return true;
+}
+
 bool HeadlessRunner::frame() {
     // The simulated clock steps by the interval the app set at launch: 1/60 s.
-    session_.frame(engine::Director::instance().getFrameInterval());
+    engine::Director& director = engine::Director::instance();
+    const engine::ScreenRecorder& screen = director.screen();
+    const std::uint64_t drawn = screen.framesDrawn(), inPart = screen.framesDrawnInPart();
+    session_.frame(director.getFrameInterval());
+    if (hashing_ && !session_.ended()) {
+        std::uint64_t hash = 0;
+        char line[80];
+        const char* how = screen.framesDrawnInPart() != inPart ? "part" : screen.framesDrawn() != drawn ? "whole" : "kept";
+        if (session_.screenHash(hash)) {
+            std::snprintf(line, sizeof line, "%llu %016llx %s\n", static_cast<unsigned long long>(director.frameCount()),
+                          static_cast<unsigned long long>(hash), how);
+            hashes_ << line;
+        }
+        if (!hashes_.flush()) {
+            hashError_ = "cannot write the frame hashes";
+            return false;
+        }
+    }
     return !session_.ended();
 }
 
 int HeadlessRunner::run(const ReplayScript& script, std::string& error) {
+    const int status = play(script, error);
+    if (status == 0 && !hashError_.empty()) {
+        error = hashError_;
+        return 1;
+    }
+    return status;
+}
+
+int HeadlessRunner::play(const ReplayScript& script, std::string& error) {
     engine::EventDispatcher& input = engine::Director::instance().getEventDispatcher();
     using Kind = ScriptCommand::Kind;
 

@@ -130,7 +130,13 @@ void SdlGraphicsDevice::setTarget(TextureHandle handle) {
 
 void SdlGraphicsDevice::clear(Color4B c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    if (!clipped_) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // SDL's clear ignores the clip: the box alone is filled, replacing what was there.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &clip_);
 }
 
 void SdlGraphicsDevice::drawQuads(TextureHandle handle, const Quad* quads, int count, BlendMode blend) {
@@ -169,7 +175,7 @@ void SdlGraphicsDevice::drawQuads(TextureHandle handle, const Quad* quads, int c
     if (count > runStart) paintQuads(*texture, quads + runStart, count - runStart, mode);
 }
 
-bool SdlGraphicsDevice::drawAsCopy(const DeviceTexture& texture, const Quad& upright, SDL_BlendMode blend) {
+bool SdlGraphicsDevice::copyOf(const DeviceTexture& texture, const Quad& upright, Copy& copy) {
     const UprightQuad quad = uprightRectOf(upright);
     const float minX = quad.minX, maxX = quad.maxX, minY = quad.minY, maxY = quad.maxY;
     // Far off the target: SDL's rectangles are ints; the painter clips it instead.
@@ -178,29 +184,53 @@ bool SdlGraphicsDevice::drawAsCopy(const DeviceTexture& texture, const Quad& upr
         return false;
     float u[2] = {quad.u0, quad.u1}, t[2] = {quad.v0, quad.v1};
 
-    int flip = SDL_FLIP_NONE;
-    if (u[0] > u[1]) { std::swap(u[0], u[1]); flip |= SDL_FLIP_HORIZONTAL; }
-    if (t[0] > t[1]) { std::swap(t[0], t[1]); flip |= SDL_FLIP_VERTICAL; }
+    copy.flip = SDL_FLIP_NONE;
+    if (u[0] > u[1]) { std::swap(u[0], u[1]); copy.flip |= SDL_FLIP_HORIZONTAL; }
+    if (t[0] > t[1]) { std::swap(t[0], t[1]); copy.flip |= SDL_FLIP_VERTICAL; }
     if (u[0] < -1e-4f || t[0] < -1e-4f || u[1] > 1 + 1e-4f || t[1] > 1 + 1e-4f) return false;
-    SDL_Rect src{roundToPixel(u[0] * texture.width), roundToPixel(t[0] * texture.height), 0, 0};
-    src.w = roundToPixel(u[1] * texture.width) - src.x;
-    src.h = roundToPixel(t[1] * texture.height) - src.y;
-    SDL_Rect dst{roundToPixel(minX), roundToPixel(minY), 0, 0};
-    dst.w = roundToPixel(maxX) - dst.x;
-    dst.h = roundToPixel(maxY) - dst.y;
-    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;  // covers no pixel
+    copy.src = SDL_Rect{roundToPixel(u[0] * texture.width), roundToPixel(t[0] * texture.height), 0, 0};
+    copy.src.w = roundToPixel(u[1] * texture.width) - copy.src.x;
+    copy.src.h = roundToPixel(t[1] * texture.height) - copy.src.y;
+    copy.dst = SDL_Rect{roundToPixel(minX), roundToPixel(minY), 0, 0};
+    copy.dst.w = roundToPixel(maxX) - copy.dst.x;
+    copy.dst.h = roundToPixel(maxY) - copy.dst.y;
+    return true;
+}
+
+bool SdlGraphicsDevice::drawAsCopy(const DeviceTexture& texture, const Quad& upright, SDL_BlendMode blend) {
+    Copy copy;
+    if (!copyOf(texture, upright, copy)) return false;
+    if (copy.coversNothing()) return true;
 
     // Set every time: SDL's own geometry route leaves the mods of its last quad on the texture.
     const Vertex& colour = upright.tl;
     SDL_SetTextureColorMod(texture.texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture.texture, colour.a);
     SDL_SetTextureBlendMode(texture.texture, blend);
-    if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopy(renderer_, texture.texture, &src, &dst);
+    if (copy.flip == SDL_FLIP_NONE)
+        SDL_RenderCopy(renderer_, texture.texture, &copy.src, &copy.dst);
     else
-        SDL_RenderCopyEx(renderer_, texture.texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+        SDL_RenderCopyEx(renderer_, texture.texture, &copy.src, &copy.dst, 0.0, nullptr, SDL_RendererFlip(copy.flip));
     ++copyCalls_;
     return true;
+}
+
+void SdlGraphicsDevice::setClip(const PixelBox* box) {
+    clipped_ = box != nullptr;
+    if (box) clip_ = SDL_Rect{box->x, box->y, box->width, box->height};
+    SDL_RenderSetClipRect(renderer_, box ? &clip_ : nullptr);
+}
+
+bool SdlGraphicsDevice::clipsExactly(TextureHandle handle, const Quad& quad) const {
+    if (!copiesAreCheaper_) return false;
+    const DeviceTexture* texture = find(handle);
+    if (!texture) return true;  // draws nothing
+    // What is not copied is painted by our own painter, pixel by pixel whatever the clip.
+    Copy copy;
+    if (!quad.upright || !copyOf(*texture, quad, copy)) return true;
+    // A copy at one texel a pixel cuts exactly; SDL's scaled and mirrored copies resample.
+    return copy.coversNothing() ||
+           (copy.flip == SDL_FLIP_NONE && copy.src.w == copy.dst.w && copy.src.h == copy.dst.h);
 }
 
 void SdlGraphicsDevice::drawAsGeometry(const DeviceTexture& texture, const Quad* quads, int count,
@@ -278,6 +308,7 @@ void SdlGraphicsDevice::paintQuads(const DeviceTexture& texture, const Quad* qua
     targetSize(targetW, targetH);
     SDL_Rect area{};
     if (!TrianglePainter::coveredRect(quads, count, targetW, targetH, area.x, area.y, area.w, area.h)) return;
+    if (clipped_ && !SDL_IntersectRect(&area, &clip_, &area)) return;
     SDL_Texture* into = scratch(area.w, area.h);
     PixelSource source;
     if (!into || !readSource(texture, source)) {
@@ -328,6 +359,22 @@ void SdlGraphicsDevice::readPixelsInto(Image& image) {
 
 void SdlGraphicsDevice::present() {
     SDL_RenderPresent(renderer_);
+    ++framesPresented_;
+}
+
+void SdlGraphicsDevice::presentChanged(const PixelBox* boxes, int count) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!copiesAreCheaper_ || !window || !boxes || count <= 0) {
+        present();
+        return;
+    }
+    // The software renderer draws straight into the window's surface, which keeps its pixels:
+    // only the boxes that changed need to go to the display.
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    rects.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) rects.push_back(SDL_Rect{boxes[i].x, boxes[i].y, boxes[i].width, boxes[i].height});
+    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), count) != 0) SDL_RenderPresent(renderer_);
     ++framesPresented_;
 }
 

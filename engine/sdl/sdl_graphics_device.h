@@ -31,6 +31,12 @@ public:
     void drawQuads(TextureHandle texture, const Quad* quads, int count, BlendMode blend) override;
     void readPixelsInto(Image& into) override;
     void present() override;
+    // The software renderer's screen keeps its pixels between frames; a GPU's back buffer does not.
+    bool canClip() const override { return copiesAreCheaper_; }
+    void setClip(const PixelBox* box) override;
+    bool clipsExactly(TextureHandle texture, const Quad& quad) const override;
+    // In a window, only the changed boxes are sent to the display.
+    void presentChanged(const PixelBox* boxes, int count) override;
 
     // Textures alive on this device (tests look for leaks).
     std::size_t textureCount() const { return textures_.size(); }
@@ -51,8 +57,16 @@ private:
     void targetSize(int& w, int& h) const;
     TextureHandle add(SDL_Texture* texture, int width, int height, bool isTarget);
     const DeviceTexture* find(TextureHandle handle) const;
-    // Draws an upright quad as one plain copy; false when SDL's copy cannot show it (far off the
-    // target, texture coordinates past the picture), so that it is painted instead.
+    // The rectangles of the texture and of the target a plain copy of an upright quad takes, and
+    // whether it is mirrored; false when SDL's copy cannot show it (far off the target, texture
+    // coordinates past the picture), so that it is painted instead.
+    struct Copy {
+        SDL_Rect src{}, dst{};
+        int flip = SDL_FLIP_NONE;
+        bool coversNothing() const { return src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0; }
+    };
+    static bool copyOf(const DeviceTexture& texture, const Quad& upright, Copy& copy);
+    // Draws an upright quad as one plain copy; false when copyOf refuses it.
     bool drawAsCopy(const DeviceTexture& texture, const Quad& upright, SDL_BlendMode blend);
     void drawAsGeometry(const DeviceTexture& texture, const Quad* quads, int count, SDL_BlendMode blend);
     // The software renderer's route for what is not an upright copy (see TrianglePainter).
@@ -65,6 +79,8 @@ private:
     SDL_Renderer* renderer_;
     std::unordered_map<TextureHandle, DeviceTexture> textures_;
     TextureHandle target_ = 0;
+    bool clipped_ = false;
+    SDL_Rect clip_{};  // while clipped_
     std::vector<SDL_Vertex> geometry_;  // reused between calls
     SDL_Texture* scratch_ = nullptr;
     int scratchW_ = 0, scratchH_ = 0;

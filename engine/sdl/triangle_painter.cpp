@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace engine::sdl {
@@ -343,16 +344,20 @@ void TrianglePainter::paintTriangle(const Vertex& a, const Vertex& b, const Vert
             else left = std::min(left, x), right = std::max(right, x);
         }
         if (crossings < 2) continue;
-        const int first = firstCentreFrom(left, into_.x, columnEnd);
+        // The texture coordinates are stepped from where the span begins on the whole target, so
+        // that a span cut short on the left by a clip shows exactly the texels it shows uncut.
+        const int start = firstCentreFrom(left, 0, std::numeric_limits<int>::max());
+        const int first = std::clamp(start, into_.x, columnEnd);
         const int end = firstCentreFrom(right, into_.x, columnEnd);
         if (first >= end) continue;
 
-        const double xc = first + 0.5;
+        const double xc = start + 0.5;
         auto fixed = [&](const Plane& p) {
             return std::int32_t(std::llround(p.valueAt(xc, yc, x0, y0) * kFixedOne));
         };
-        std::int32_t fu = fixed(u), fv = fixed(v);
         const std::int32_t du = std::int32_t(std::llround(u.dx * kFixedOne)), dv = std::int32_t(std::llround(v.dx * kFixedOne));
+        const std::int64_t skipped = first - start;
+        std::int32_t fu = std::int32_t(fixed(u) + skipped * du), fv = std::int32_t(fixed(v) + skipped * dv);
         std::uint32_t* out =
             reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(into_.pixels) +
                                              std::ptrdiff_t(row - into_.y) * into_.pitch) +
@@ -384,7 +389,7 @@ void TrianglePainter::paintTriangle(const Vertex& a, const Vertex& b, const Vert
             }
         } else {
             for (int k = 0; k < n; ++k) {
-                const double px = xc + k;
+                const double px = first + 0.5 + k;
                 std::uint32_t m[4];
                 for (int ch = 0; ch < 4; ++ch)
                     m[ch] = std::uint32_t(std::clamp(std::lround(colour[ch].valueAt(px, yc, x0, y0)), 0L, 255L));
