@@ -5,6 +5,8 @@
 // brush colour, pushed buttons look pushed, the music loops without a click).
 // An image that carries words exists once in each language's folder, under
 // the name the scenes ask for; every other file exists once, in the common one.
+// Every image also has its twin at twice the size in the folder "2x" beside
+// it: the same drawing, finished the same way.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -363,6 +365,188 @@ TEST(AssetTable, NamesEveryFileOnce) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name is listed twice";
     EXPECT_EQ(names.size(), 178u);
+}
+
+// Every image drawn from SVG has a twin at twice the width and height, for a large screen to scale
+// down from: the same name in the folder "2x" beside the image's own (2x/zhi.png, en/2x/tuya.png).
+std::string twinOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "2x/" + file : file.substr(0, slash + 1) + "2x/" + file.substr(slash + 1);
+}
+
+std::vector<BuiltFile> everyBuiltImage() {
+    std::vector<BuiltFile> images;
+    for (const BuiltFile& built : everyBuiltFile())
+        if (built.asset.kind == Kind::Image || built.asset.kind == Kind::Picture) images.push_back(built);
+    return images;
+}
+
+// How far a twin, shrunk by two, is from an image of half its size: each 2x2 block averaged per
+// channel, as a linear filter scaling the twin down mixes it, and shown (the colour times alpha)
+// as the screen shows it, against the image shown at its own size. Over the pixels either shows
+// (alpha not 0): the mean difference of each channel over the whole image; and the largest mean
+// difference of all four over a block of 16x16 pixels, as other words on the same card hardly
+// move the whole image's mean.
+struct Likeness {
+    double channel[4] = {0, 0, 0, 0};  // R, G, B (shown) and A
+    double worstBlock = 0;
+};
+
+constexpr int kLikenessBlock = 16;
+
+Likeness likeness(const SDL_Surface* twin, const SDL_Surface* image) {
+    Likeness l;
+    const int blocksAcross = (image->w + kLikenessBlock - 1) / kLikenessBlock;
+    const int blocksDown = (image->h + kLikenessBlock - 1) / kLikenessBlock;
+    std::vector<double> blockSum(static_cast<size_t>(blocksAcross) * blocksDown, 0);
+    std::vector<long> blockPixels(blockSum.size(), 0);
+    long shown = 0;
+    for (int y = 0; y < image->h; ++y) {
+        for (int x = 0; x < image->w; ++x) {
+            double shrunk[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const Rgba p = pixelAt(twin, 2 * x + dx, 2 * y + dy);
+                    const int c[4] = {p.r, p.g, p.b, p.a};
+                    for (int k = 0; k < 4; ++k) shrunk[k] += c[k] / 4.0;
+                }
+            for (int k = 0; k < 3; ++k) shrunk[k] *= shrunk[3] / 255;
+            const Rgba q = pixelAt(image, x, y);
+            const double own[4] = {q.r * q.a / 255.0, q.g * q.a / 255.0, q.b * q.a / 255.0, double(q.a)};
+            const size_t block = static_cast<size_t>(y / kLikenessBlock) * blocksAcross + x / kLikenessBlock;
+            ++blockPixels[block];
+            if (shrunk[3] == 0 && q.a == 0) continue;
+            ++shown;
+            for (int k = 0; k < 4; ++k) {
+                const double d = std::abs(shrunk[k] - own[k]);
+                l.channel[k] += d;
+                blockSum[block] += d / 4;
+            }
+        }
+    }
+    for (double& d : l.channel) d = shown ? d / shown : 0;
+    for (size_t b = 0; b < blockSum.size(); ++b) l.worstBlock = std::max(l.worstBlock, blockSum[b] / blockPixels[b]);
+    return l;
+}
+
+// The colour bleed's mark: each fully transparent pixel beside the drawing (one of its eight
+// neighbours shown) has the colour of the shown neighbours, their mean weighted by alpha, where a
+// rasteriser leaves it black. Gives the mean difference per channel over those pixels.
+double unbledEdge(const SDL_Surface* s) {
+    double sum = 0;
+    long pixels = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Rgba p = pixelAt(s, x, y);
+            if (p.a != 0) continue;
+            double mean[3] = {0, 0, 0}, weight = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= s->w || ny >= s->h) continue;
+                    const Rgba n = pixelAt(s, nx, ny);
+                    mean[0] += n.r * n.a;
+                    mean[1] += n.g * n.a;
+                    mean[2] += n.b * n.a;
+                    weight += n.a;
+                }
+            if (weight == 0) continue;
+            sum += (std::abs(p.r - mean[0] / weight) + std::abs(p.g - mean[1] / weight) +
+                    std::abs(p.b - mean[2] / weight)) /
+                   3;
+            ++pixels;
+        }
+    return pixels ? sum / pixels : 0;
+}
+
+// What a twin of the same drawing differs by at most. The finer rasteriser places edges a little
+// differently, the sources' noise filters work at the finer grain and a ".jpg" has the encoder's
+// blocks: the detailed backgrounds come to 3.6 steps per channel on average, no image to more
+// than 7 in a block. A pushed button, another crayon, the lit dot or other words come to 24 or
+// more in a block.
+constexpr double kTwinMeanDifference = 5;
+constexpr double kTwinBlockDifference = 12;
+
+bool sameDrawing(const Likeness& l) {
+    return std::all_of(std::begin(l.channel), std::end(l.channel), [](double d) { return d < kTwinMeanDifference; }) &&
+           l.worstBlock < kTwinBlockDifference;
+}
+
+class EveryTwin : public testing::TestWithParam<BuiltFile> {};
+
+TEST_P(EveryTwin, IsTheSameDrawingAtTwiceTheSize) {
+    const std::string file = GetParam().file;
+    const std::string twinFile = twinOf(file);
+    const std::vector<std::uint8_t> bytes = readFile(std::string(CRAYONBOX_ASSET_DIR) + "/" + twinFile);
+    ASSERT_FALSE(bytes.empty()) << file << " has no twin " << twinFile;
+    // The same finishing: a ".jpg" is JPEG, a ".png" is PNG.
+    if (file.ends_with(".jpg")) {
+        ASSERT_TRUE(bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) << twinFile;
+    } else {
+        const std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        ASSERT_TRUE(bytes.size() > 8 && std::equal(std::begin(png), std::end(png), bytes.begin())) << twinFile;
+    }
+    Surface image = loadRgba(file);
+    Surface twin = loadRgba(twinFile);
+    ASSERT_TRUE(image && twin) << twinFile << ": " << IMG_GetError();
+    ASSERT_EQ(twin->w, 2 * image->w) << twinFile << " against " << file << " (" << image->w << "x" << image->h << ")";
+    ASSERT_EQ(twin->h, 2 * image->h) << twinFile << " against " << file << " (" << image->w << "x" << image->h << ")";
+    const Likeness l = likeness(twin.get(), image.get());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_LT(l.channel[k], kTwinMeanDifference)
+            << twinFile << ", shrunk, differs from " << file << " by " << l.channel[k] << " on average in "
+            << "RGBA"[k];
+    EXPECT_LT(l.worstBlock, kTwinBlockDifference)
+        << twinFile << ", shrunk, differs from " << file << " by " << l.worstBlock << " in a block of "
+        << kLikenessBlock << "x" << kLikenessBlock;
+    // Bled like the image (0.2 at most; 42 and more without), so that a large screen's filtering
+    // makes no dark rings either.
+    if (file.ends_with(".png")) {
+        EXPECT_LT(unbledEdge(twin.get()), 8)
+            << twinFile << ": its transparent pixels beside the drawing are not its colour";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, EveryTwin, testing::ValuesIn(everyBuiltImage()), testName);
+
+// The likeness tells a twin of the same drawing from one of another drawing or of other
+// parameters, even where the two differ little: other words, the same button pushed, another
+// crayon, the dot lit.
+TEST(Twins, OfAnotherDrawingAreToldApart) {
+    struct Case {
+        const char* twinOf;
+        const char* image;
+    };
+    const Case cases[] = {
+        {"en/tuya.png", "zh/tuya.png"}, {"en/baocunbg.jpg", "zh/baocunbg.jpg"}, {"unreturn.png", "return.png"},
+        {"heiao.png", "heitu.png"},     {"hongtu.png", "chengtu.png"},          {"help_liang.png", "help_mie.png"},
+        {"tuyabg2.jpg", "tuyabg1.jpg"}, {"unbianniu.png", "bianniu.png"},
+    };
+    for (const Case& c : cases) {
+        Surface twin = loadRgba(twinOf(c.twinOf));
+        Surface image = loadRgba(c.image);
+        ASSERT_TRUE(twin && image) << c.twinOf << ", " << c.image;
+        ASSERT_TRUE(twin->w == 2 * image->w && twin->h == 2 * image->h) << c.twinOf << ", " << c.image;
+        const Likeness l = likeness(twin.get(), image.get());
+        EXPECT_FALSE(sameDrawing(l)) << "the twin of " << c.twinOf << " passes for one of " << c.image << " (block "
+                                     << l.worstBlock << ")";
+    }
+}
+
+// Only the images drawn from SVG have twins, each beside its own image: no sound and no window icon
+// (the desktop's icons come at every size already), and an image with words has its twins in the
+// languages' folders alone.
+TEST(Twins, OnlyTheImagesHaveThem) {
+    for (const char* file : {"click.wav", "tuyabgmusic.wav", "zhaoxiang.mp3", "icon.png"})
+        EXPECT_FALSE(exists(twinOf(file))) << twinOf(file);
+    for (const NamedAsset& asset : kAssets) {
+        if (asset.kind != Kind::Image && asset.kind != Kind::Picture) continue;
+        EXPECT_EQ(exists(twinOf(asset.name)), !carriesWords(asset.name)) << twinOf(asset.name);
+        for (const char* language : kLanguages) {
+            const std::string file = twinOf(std::string(language) + "/" + asset.name);
+            EXPECT_EQ(exists(file), carriesWords(asset.name)) << file;
+        }
+    }
 }
 
 // The crayons are the palette: a child picks the colour it sees, so the body

@@ -3,7 +3,8 @@
 # file used the way a desktop uses it. One check a run, so that each is a test of its own:
 #   install         installs the build into PREFIX (the other checks need it first)
 #   play            the installed binary plays a doodle and saves it, run from another folder
-#   contents        only the game's files are installed, each where a desktop looks for it
+#   contents        only the game's files are installed, each where a desktop looks for it (the
+#                   images' twins at twice the size too)
 #   desktop-entry   desktop-file-validate passes; its command and icon are installed
 #   metainfo        appstreamcli passes on the metainfo and on the whole tree
 #   man-page        the man page renders without a warning and names every option of --help
@@ -75,14 +76,20 @@ contents)
         for s in $sizes; do echo "share/icons/hicolor/${s}x$s/apps/$id.png"; done
         # The asset folder of the build holds the files the game loads (and, in a build tree made
         # before the art's build files moved out of it, CMake's files: not the game's), the images
-        # with words in a folder for each language.
+        # with words in a folder for each language, and each image's twin at twice the size in a
+        # folder 2x beside it.
         (cd "$build/assets" && { find . -maxdepth 1 -type f ! -name '*.cmake' ! -name Makefile;
-            find ./zh ./en -maxdepth 1 -type f; } | sed 's|^\./|share/crayonbox/assets/|')
+            find ./zh ./en ./2x ./zh/2x ./en/2x -maxdepth 1 -type f; } | sed 's|^\./|share/crayonbox/assets/|')
     } | sort >expected.txt
     diff -u expected.txt installed.txt >diff.txt || fail "installed files differ from the game's ($(wc -l <diff.txt) lines):
 $(cat diff.txt)"
     for lang in zh en; do
         grep -q "^share/crayonbox/assets/$lang/mainbg.png\$" installed.txt || fail "no title background in $lang"
+        [ "$(png_size "$prefix/share/crayonbox/assets/$lang/2x/mainbg.png")" = 2048x1152 ] ||
+            fail "the title background's twin in $lang is not 2048x1152"
+    done
+    for twin in 2x/zhi.png 2x/niukuang.png; do
+        [ -s "$prefix/share/crayonbox/assets/$twin" ] || fail "no $twin"
     done
     [ -x "$game" ] || fail "$game is not executable"
     for s in $sizes; do
@@ -157,7 +164,9 @@ package)
     done
     dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||' | grep -v '/$' | sort >packaged.txt
     for file in usr/bin/crayonbox usr/share/doc/crayonbox/copyright "usr/share/applications/$id.desktop" \
-        usr/share/crayonbox/assets/zh/mainbg.png usr/share/crayonbox/assets/en/mainbg.png; do
+        usr/share/crayonbox/assets/zh/mainbg.png usr/share/crayonbox/assets/en/mainbg.png \
+        usr/share/crayonbox/assets/zh/2x/mainbg.png usr/share/crayonbox/assets/2x/selectbg.jpg \
+        usr/share/crayonbox/assets/2x/niukuang.png; do
         grep -qx "$file" packaged.txt || fail "the package holds no $file"
     done
     ;;

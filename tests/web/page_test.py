@@ -301,6 +301,9 @@ def run(page_dir, desktop_binary, out_dir):
         figures["download_bytes"] = page.js(
             "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
             ".reduce((sum, entry) => sum + entry.encodedBodySize, 0)")
+        # The images' twins at twice the size are the desktop's: a page downloads none of them.
+        twins = page.js("return ['/assets', '/assets/zh'].filter(d => FS.analyzePath(d + '/2x').exists)")
+        check(twins == [], "the page carries the images' twins at twice the size in %s" % twins)
         page.save_canvas(os.path.join(out_dir, "title.png"))
         difference = page.canvas_difference(*desktop_title(desktop_binary, out_dir))
         check("error" not in difference, "title against the desktop: %s" % difference.get("error"))
