@@ -48,6 +48,9 @@ bool WindowLoop::deliver(const engine::sdl::ShellInput& input) {
                 view->setScreenSize(input.width, input.height);
                 ENGINE_LOG_DEBUG("desktop", "screen %dx%d", input.width, input.height);
             }
+            // The window's pixels went with its old size, even when it came back to the size of
+            // the frame on show: the next frame is drawn whole.
+            director.redrawAll();
             break;
     }
     return true;
@@ -57,6 +60,7 @@ WindowLoop::WindowLoop(GameSession& session) : session_(session), last_(engine::
 
 bool WindowLoop::frame() {
     using engine::sdl::SdlPlatform;
+    // The window's input since the last frame; what comes while it is handled is the next frame's.
     engine::sdl::ShellInput input{};
     while (session_.platform().pollInput(input))
         if (!deliver(input)) return false;  // the window was closed: the app simply ends

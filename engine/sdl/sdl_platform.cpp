@@ -85,6 +85,10 @@ struct SdlPlatform::Impl {
     bool minimised = false;
     bool hiddenIsBackground = false;
     bool quitSent = false;
+    // F11 pressed an odd number of times in the events being read: the one switch they make.
+    bool switchWanted = false;
+    // This frame's events have been read and are being handed over (see pollInput).
+    bool reading = false;
     std::deque<ShellInput> pending;
     ScreenRect windowed;  // where the window goes back to when it leaves full screen
     int minimumWidth = 0, minimumHeight = 0;  // what the window is never made smaller than
@@ -129,11 +133,42 @@ struct SdlPlatform::Impl {
         push(ShellInput::Kind::TouchCancelled);
     }
 
+    // The screen's size as it is now; one report for a run of size changes with nothing between.
     void pushResized() {
         ShellInput in{};
         in.kind = ShellInput::Kind::Resized;
         SDL_GetRendererOutputSize(renderer, &in.width, &in.height);
-        pending.push_back(in);
+        if (!pending.empty() && pending.back().kind == ShellInput::Kind::Resized) pending.back() = in;
+        else pending.push_back(in);
+    }
+
+    bool isFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+    // The events SDL holds now, in order, without asking the display for more; what handling
+    // them makes SDL queue stays for the next call.
+    void translateQueued() {
+        int waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event e;
+        while (waiting-- > 0 && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) translate(e);
+    }
+
+    // What the window did since the last frame, read once. What arrives while the game handles it
+    // waits for the next frame: a stream of events (keys pressed faster than a switch takes) must
+    // never hold back the frame that shows what they did.
+    void readFrameEvents() {
+        SDL_PumpEvents();
+        translateQueued();
+        // However often F11 was pressed meanwhile, the window switches at most once a frame: each
+        // switch asks the window manager and waits for its answer (SDL waits 100 ms where there is
+        // none), so switching for every press would fall ever further behind the keys. It comes
+        // after the frame's other events, which happened in the window as it was.
+        if (switchWanted) {
+            switchWanted = false;
+            setFullscreen(!isFullscreen());
+        }
+        // What handling them made SDL say about the window itself (a switch's or a window grown
+        // back to its minimum's size events).
+        translateQueued();
     }
 
     // The bounds of the display the window is on (the first display when that is not known).
@@ -148,8 +183,7 @@ struct SdlPlatform::Impl {
     // first moved and sized to the display itself, or it would stay where it was and show a
     // cropped picture drawn for the display's size.
     void setFullscreen(bool on) {
-        const bool now = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-        if (on == now) return;
+        if (on == isFullscreen()) return;
         if (on) {
             SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
             SDL_GetWindowSize(window, &windowed.width, &windowed.height);
@@ -215,8 +249,7 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
         return;
     }
     case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && window)
-            setFullscreen((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0);
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && window) switchWanted = !switchWanted;
         return;
     case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
@@ -276,7 +309,7 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
             // may still squeeze the window, and it grows back.
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
-            if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0 && (w < minimumWidth || h < minimumHeight))
+            if (!isFullscreen() && (w < minimumWidth || h < minimumHeight))
                 SDL_SetWindowSize(window, std::max(w, minimumWidth), std::max(h, minimumHeight));
             pushResized();
             return;
@@ -435,13 +468,21 @@ SdlPlatform::DrawCounts SdlPlatform::drawCounts() const {
     return counts;
 }
 
+// The first call of a frame reads the window's events; the calls after it hand them over one by
+// one, and the one that finds none left ends the frame's input (the next call reads again).
 bool SdlPlatform::pollInput(ShellInput& out) {
-    if (!impl_->window) return false;
-    SDL_Event e;
-    while (impl_->pending.empty() && SDL_PollEvent(&e)) impl_->translate(e);
-    if (impl_->pending.empty()) return false;
-    out = impl_->pending.front();
-    impl_->pending.pop_front();
+    Impl& impl = *impl_;
+    if (!impl.window) return false;
+    if (!impl.reading) {
+        impl.reading = true;
+        impl.readFrameEvents();
+    }
+    if (impl.pending.empty()) {
+        impl.reading = false;
+        return false;
+    }
+    out = impl.pending.front();
+    impl.pending.pop_front();
     return true;
 }
 

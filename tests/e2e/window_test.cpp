@@ -1,8 +1,9 @@
 // The game in a real window on a virtual X display (1280x800, no window manager): a click of any
 // mouse button is a touch at the right design point whatever the window's size, Escape is the back
 // key, closing the window ends the process with status 0, the window shows the game's icon, a
-// window always fits the screen and never gets too small, and full screen (from the start or by
-// F11) covers the whole display.
+// window always fits the screen and never gets too small, full screen (from the start or by
+// F11) covers the whole display, and however fast the window's size changes the game's picture
+// fills it at its new size a moment after the last change.
 // Skipped when Xvfb or xdotool is not installed.
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -20,7 +22,12 @@
 #include "devkit/xvfb_server.h"
 #include "tests/e2e/game_binary.h"
 #include "devkit/temp_dir.h"
+#include "tests/e2e/title_picture.h"
 #include "tests/e2e/trace_log.h"
+
+// Last: Xlib's macros (None, Status, Success...) would otherwise reach into the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -31,6 +38,73 @@ using nlohmann::json;
 
 // How long a step may take on a loaded machine before the test gives up (not a speed check).
 constexpr double kPatience = 60;
+
+// The screen as the X server shows it, read straight from it: where a window is, and what it
+// shows there. Asking the server (rather than xdotool) keeps a look quick enough to repeat many
+// times in a fraction of a second.
+class XScreen {
+public:
+    explicit XScreen(const std::string& display) : x_(XOpenDisplay(display.c_str())) {}
+    ~XScreen() {
+        if (x_) XCloseDisplay(x_);
+    }
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+    bool open() const { return x_ != nullptr; }
+
+    // The window's place on the screen and its size, as "X,Y WxH" (empty when it cannot be asked).
+    std::string geometry(unsigned long window) {
+        XWindowAttributes attributes{};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XGetWindowAttributes(x_, window, &attributes) ||
+            !XTranslateCoordinates(x_, window, DefaultRootWindow(x_), 0, 0, &x, &y, &child))
+            return {};
+        return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(attributes.width) + "x" +
+               std::to_string(attributes.height);
+    }
+
+    // What the screen shows in the rectangle (a window's geometry, "X,Y WxH"), as RGBA pixels.
+    engine::Image grab(const std::string& geometry) {
+        int x = 0, y = 0, w = 0, h = 0;
+        engine::Image out;
+        if (std::sscanf(geometry.c_str(), "%d,%d %dx%d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0) return out;
+        XImage* image = XGetImage(x_, DefaultRootWindow(x_), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+        if (!image) return out;
+        auto channel = [](unsigned long pixel, unsigned long mask) {
+            if (mask == 0) return 0;
+            while ((mask & 1) == 0) {
+                mask >>= 1;
+                pixel >>= 1;
+            }
+            return int((pixel & mask) * 255 / mask);
+        };
+        out.width = w;
+        out.height = h;
+        out.opaque = true;
+        out.pixels.resize(std::size_t(w) * h * 4);
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const unsigned long pixel = XGetPixel(image, col, row);
+                std::uint8_t* p = out.at(col, row);
+                p[0] = std::uint8_t(channel(pixel, image->red_mask));
+                p[1] = std::uint8_t(channel(pixel, image->green_mask));
+                p[2] = std::uint8_t(channel(pixel, image->blue_mask));
+                p[3] = 255;
+            }
+        XDestroyImage(image);
+        return out;
+    }
+
+    // Another program's resize of the window, as a desktop's tools would make it.
+    void resize(unsigned long window, int width, int height) {
+        XResizeWindow(x_, window, unsigned(width), unsigned(height));
+        XFlush(x_);
+    }
+
+private:
+    Display* x_;
+};
 
 class WindowRun : public ::testing::Test {
 protected:
@@ -246,6 +320,60 @@ TEST_F(WindowRun, FullScreenCoversTheDisplayAndF11SwitchesBetweenItAndTheWindow)
     ASSERT_TRUE(waitFor({{"ev", "log"}, {"text", "screen 1280x800"}}, resumed)) << trace_.text();
     clickOnScreen(70, 510);
     EXPECT_TRUE(waitFor({{"ev", "music"}, {"op", "pause"}}, resumed)) << trace_.text();
+}
+
+// A child hammering F11, or a desktop tool resizing the window again and again: whatever the
+// window went through, a moment after the last change the title fills it at its size, with no
+// old picture in a corner and no black where the window is. Without a window manager each switch
+// costs SDL 100 ms of waiting for one, and presses come every 20 ms: a game that switched for
+// every press showed the old picture for seconds after the last.
+TEST_F(WindowRun, EveryResizeAndSwitchIsDrawnWholeAtTheNewSizeHoweverFastTheyCome) {
+    struct Case {
+        const char* name;
+        std::string expected;  // the window at the end, on the 1280x800 screen
+        int presses;           // of F11, 20 ms apart; or none, and resizes instead
+        std::vector<std::pair<int, int>> sizes;  // by another program, 20 ms apart
+    };
+    std::vector<std::pair<int, int>> resizes;
+    const std::pair<int, int> cycle[] = {{800, 450}, {1200, 700}, {640, 360}, {1024, 576}, {500, 500}};
+    for (int i = 0; i < 60; ++i) resizes.push_back(cycle[i % 5]);
+    resizes.push_back({900, 500});
+    const Case cases[] = {
+        {"F11 100 times: back in the window", "128,112 1024x576", 100, {}},
+        {"F11 101 times: full screen", "0,0 1280x800", 101, {}},
+        {"resized 61 times by another program", "128,112 900x500", 0, resizes},
+    };
+    // Two frames that switch (each waiting out SDL's 100 ms) and room for a loaded machine; a
+    // game that falls behind the keys takes seconds.
+    constexpr double kCatchUp = 0.5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startGame(1024, 576, {"--mute"});
+        ASSERT_FALSE(HasFatalFailure());
+        XScreen screen(xvfb_.display());
+        ASSERT_TRUE(screen.open());
+        const unsigned long window = std::stoul(window_);
+        ASSERT_EQ(screen.geometry(window), "128,112 1024x576");
+        if (c.presses > 0) {
+            xdotool({"key", "--window", window_, "--repeat", std::to_string(c.presses), "--delay", "20", "F11"});
+        } else {
+            for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+                if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                screen.resize(window, c.sizes[i].first, c.sizes[i].second);
+            }
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kCatchUp);
+
+        std::string problem;
+        while (true) {
+            const bool late = std::chrono::steady_clock::now() > deadline;
+            const std::string seen = screen.geometry(window);
+            problem = seen == c.expected ? e2e::checkShowsTitle(screen.grab(seen)) : "the window is at " + seen;
+            if (problem.empty() || late) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(problem, "") << "the window " << kCatchUp << " s after the last change";
+    }
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ SDL_Event plain(Uint32 type) {
 
 std::string describe(const std::vector<ShellInput>& inputs) {
     static const char* names[] = {"TouchBegan", "TouchMoved", "TouchEnded", "TouchCancelled", "KeyReleased",
-                                  "Quit",       "Background", "Foreground", "Resized"};
+                                  "Quit",       "Background", "Foreground", "Resized",     "Exposed"};
     std::ostringstream out;
     for (const ShellInput& in : inputs) {
         out << names[int(in.kind)];
@@ -271,6 +271,56 @@ TEST_F(WindowInputTest, F11SwitchesToFullScreenAndBackUnseenByTheGame) {
     EXPECT_EQ(inputs.back().kind, Kind::Resized);
     EXPECT_EQ(inputs.back().width, 320);
     EXPECT_EQ(inputs.back().height, 180);
+}
+
+// Presses that come faster than the frames: a frame switches once, to where all its presses lead
+// (a switch waits on the window manager, so one for every press would fall behind the keys), and
+// tells the game the new size once; an even number leaves the window as it was, and the game hears
+// nothing.
+TEST_F(WindowInputTest, F11PressedSeveralTimesInOneFrameSwitchesOnceToWhereThePressesLead) {
+    SDL_Window* window = SDL_GetWindowFromID(window_);
+    ASSERT_NE(window, nullptr);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    struct Case {
+        int presses;
+        bool fullscreen;  // afterwards
+    };
+    // One after the other, from the window.
+    const Case cases[] = {{2, false}, {3, true}, {4, true}, {5, false}, {1, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.presses) + " presses");
+        const bool before = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        for (int i = 0; i < c.presses; ++i) {
+            SDL_Event down = keyUp(SDLK_F11, SDL_KEYDOWN), up = keyUp(SDLK_F11);
+            ASSERT_EQ(SDL_PushEvent(&down), 1);
+            ASSERT_EQ(SDL_PushEvent(&up), 1);
+        }
+        const std::vector<ShellInput> inputs = drain();
+        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0, c.fullscreen);
+        if (c.fullscreen == before) {
+            EXPECT_EQ(describe(inputs), "");
+            continue;
+        }
+        ASSERT_EQ(describe(inputs), "Resized ");
+        EXPECT_EQ(inputs[0].width, c.fullscreen ? display.w : 320);
+        EXPECT_EQ(inputs[0].height, c.fullscreen ? display.h : 180);
+    }
+}
+
+// A frame takes the events that were there when it began: what arrives while the game handles
+// them (a flood of motion, keys held down) is the next frame's, so that no stream of events can
+// keep a frame from being drawn.
+TEST_F(WindowInputTest, AFramesInputEndsWithTheEventsThereWhenItBegan) {
+    SDL_Event began = mouseButton(SDL_MOUSEBUTTONDOWN, 1, 2);
+    ASSERT_EQ(SDL_PushEvent(&began), 1);
+    ShellInput in{};
+    ASSERT_TRUE(platform_->pollInput(in));
+    EXPECT_EQ(describe({in}), "TouchBegan(1,2) ");
+    SDL_Event later[] = {mouseMotion(3, 4), mouseButton(SDL_MOUSEBUTTONUP, 5, 6)};
+    for (SDL_Event& e : later) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    EXPECT_FALSE(platform_->pollInput(in)) << describe({in});
+    EXPECT_EQ(describe(drain()), "TouchMoved(3,4) TouchEnded(5,6) ");
 }
 
 }  // namespace
