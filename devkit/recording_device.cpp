@@ -35,6 +35,10 @@ engine::TextureHandle RecordingDevice::createTexture(const engine::Image& image)
     return inner_ ? inner_->createTexture(image) : ++lastHandle_;
 }
 
+engine::TextureHandle RecordingDevice::createTexture(int width, int height, bool opaque, const PixelFill& fill) {
+    return inner_ ? inner_->createTexture(width, height, opaque, fill) : GraphicsDevice::createTexture(width, height, opaque, fill);
+}
+
 engine::TextureHandle RecordingDevice::createTargetTexture(int width, int height) {
     return inner_ ? inner_->createTargetTexture(width, height) : ++lastHandle_;
 }

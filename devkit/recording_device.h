@@ -41,6 +41,7 @@ public:
     int screenWidth() const override;
     int screenHeight() const override;
     engine::TextureHandle createTexture(const engine::Image& image) override;
+    engine::TextureHandle createTexture(int width, int height, bool opaque, const PixelFill& fill) override;
     engine::TextureHandle createTargetTexture(int width, int height) override;
     void destroyTexture(engine::TextureHandle texture) override;
     void setTarget(engine::TextureHandle target) override;

@@ -54,7 +54,8 @@ bool Ctuya::init() {
     brushScale_ = 0.5f;
     selected_ = nullptr;
 
-    canvas_ = engine::RenderTexture::create(kCanvasWidth, kCanvasHeight);
+    // As sharp as the screen: the paper and every stroke at the screen's own pixels.
+    canvas_ = engine::RenderTexture::createAtScreenScale(kCanvasWidth, kCanvasHeight);
     canvas_->setPosition(kBackgroundPlace);
     // The background always covers it, so it is shown without blending.
     canvas_->setOpaque(true);

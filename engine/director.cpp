@@ -124,6 +124,7 @@ void Director::frame(float dt) {
 
     getScheduler().update(dt);
     getActionManager().update(dt);
+    followScreenScale();
 
     if (GraphicsDevice* device = platform().graphics) {
         Renderer& r = renderer();
@@ -142,6 +143,22 @@ void Director::frame(float dt) {
     }
 
     AutoreleasePool::current().drain();
+}
+
+void Director::followScreenScale() {
+    const ScreenScale scale = ScreenScale::current();
+    if (scale == picturesScale_) {
+        rescaleCountdown_ = kFramesBeforeRescale;
+        return;
+    }
+    if (!(scale == nextScale_)) {
+        nextScale_ = scale;
+        rescaleCountdown_ = kFramesBeforeRescale;
+    }
+    if (--rescaleCountdown_ > 0) return;
+    picturesScale_ = scale;
+    rescaleCountdown_ = kFramesBeforeRescale;
+    if (TextureCache::instance().matchScreen() > 0) redrawAll();
 }
 
 void Director::purgeUnusedPictures() {

@@ -9,6 +9,7 @@
 #include "engine/event_dispatcher.h"
 #include "engine/ref.h"
 #include "engine/scheduler.h"
+#include "engine/screen_scale.h"
 #include "engine/view.h"
 
 namespace engine {
@@ -78,6 +79,9 @@ public:
     // visited), and when a scene asks (the gallery, before it decodes its pictures afresh).
     // Going to the background drops nothing: the scene on show comes back as it was.
     void purgeUnusedPictures();
+    // Frames the screen keeps one size before the pictures are made again for its scale: a
+    // window dragged larger, or full screen switched on and off quickly, remakes them once.
+    static constexpr int kFramesBeforeRescale = 12;
 
     // A clean slate for the next run (tests) is EngineContext::reset(): every service made anew.
 
@@ -93,6 +97,12 @@ private:
     RefPtr<Scene> running_, next_;
     bool animating_ = true, endRequested_ = false, ended_ = false;
     bool skipUnchanged_ = true;
+    // The screen scale the cached pictures were last made for, and one the screen has had for
+    // `rescaleCountdown_` frames less than kFramesBeforeRescale.
+    ScreenScale picturesScale_, nextScale_;
+    int rescaleCountdown_ = kFramesBeforeRescale;
+    // Makes the pictures again once the screen has kept a new scale for a while.
+    void followScreenScale();
     std::uint64_t frames_ = 0;
     double time_ = 0;
     // The renderer draws through a screen recorder, so that a frame that changes nothing on the

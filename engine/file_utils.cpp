@@ -87,6 +87,14 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return assets_ + name;
 }
 
+std::string FileUtils::sharperTwin(const std::string& fullPath) const {
+    if (assets_.empty() || fullPath.size() <= assets_.size() || fullPath.compare(0, assets_.size(), assets_) != 0)
+        return {};
+    const std::size_t slash = fullPath.rfind('/');
+    if (slash == std::string::npos || slash + 1 >= fullPath.size()) return {};
+    return fullPath.substr(0, slash + 1) + "2x/" + fullPath.substr(slash + 1);
+}
+
 namespace {
 
 #if !defined(__ANDROID__) && defined(SYS_renameat2)

@@ -31,6 +31,10 @@ public:
     // A full path for a file name: absolute paths stay, others are looked up among the assets, in
     // the language's folder first, then in the common one.
     std::string fullPathForFilename(const std::string& name) const;
+    // Where the assets keep the same picture drawn at twice the size, for large screens: in a
+    // folder "2x" beside the asset at `fullPath` ("<assets>/en/2x/tuya.png" for
+    // "<assets>/en/tuya.png"). Empty for a file outside the assets; the twin may not exist.
+    std::string sharperTwin(const std::string& fullPath) const;
 
     // Writes `data` to `name` (relative to the writable directory) through a temporary file in the
     // same directory and a rename, so a crash or a full disk leaves the old content or the new,

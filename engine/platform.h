@@ -2,7 +2,10 @@
 // The narrow interfaces through which the engine reaches pixels, image files,
 // fonts and sound. engine/sdl/ implements them; nothing above the engine sees them.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +48,21 @@ public:
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
     virtual TextureHandle createTexture(const Image& image) = 0;
+    // Writes a picture's rows top-down, as straight-alpha RGBA bytes (r, g, b, a), `pitch` bytes apart.
+    using PixelFill = std::function<void(std::uint8_t* rows, std::ptrdiff_t pitch)>;
+    // A texture of width x height whose pixels `fill` writes straight into the device's own
+    // memory, so that a large picture is never held twice on its way there; `opaque` as
+    // Image::opaque. 0 when it cannot be made.
+    virtual TextureHandle createTexture(int width, int height, bool opaque, const PixelFill& fill) {
+        Image image;
+        image.width = width;
+        image.height = height;
+        image.opaque = opaque;
+        image.pixels.resize(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)) * 4);
+        if (image.pixels.empty()) return 0;
+        fill(image.pixels.data(), std::ptrdiff_t(width) * 4);
+        return createTexture(image);
+    }
     // A texture that can be drawn into, starting transparent black.
     virtual TextureHandle createTargetTexture(int width, int height) = 0;
     virtual void destroyTexture(TextureHandle texture) = 0;

@@ -15,15 +15,24 @@ namespace {
 constexpr int kJpegQuality = 90;
 }  // namespace
 
-RenderTexture* RenderTexture::create(int width, int height) {
+RenderTexture* RenderTexture::create(int width, int height) { return create(width, height, ScreenScale{}); }
+
+RenderTexture* RenderTexture::createAtScreenScale(int width, int height) {
+    return create(width, height, ScreenScale::current());
+}
+
+RenderTexture* RenderTexture::create(int width, int height, ScreenScale scale) {
     auto* rt = new RenderTexture();
-    rt->pixelW_ = std::max(0, width);
-    rt->pixelH_ = std::max(0, height);
+    rt->pointW_ = float(std::max(0, width));
+    rt->pointH_ = float(std::max(0, height));
+    rt->pixelW_ = width > 0 ? scale.pixelsAcross(rt->pointW_) : 0;
+    rt->pixelH_ = height > 0 ? scale.pixelsUp(rt->pointH_) : 0;
     SpriteFrame* frame = nullptr;
     if (rt->pixelW_ > 0 && rt->pixelH_ > 0) {
         GraphicsDevice& device = Director::instance().renderer().device();
         if (TextureHandle handle = device.createTargetTexture(rt->pixelW_, rt->pixelH_))
-            frame = SpriteFrame::createWithTexture(Texture::create(handle, rt->pixelW_, rt->pixelH_, false));
+            frame = SpriteFrame::createWithTexture(
+                Texture::create(handle, rt->pixelW_, rt->pixelH_, Size(rt->pointW_, rt->pointH_), false));
         else
             Log::write(LogLevel::Error, "engine", "cannot make a %dx%d render texture", width, height);
     }
@@ -43,7 +52,7 @@ TextureHandle RenderTexture::handle() const {
 
 void RenderTexture::begin() {
     if (drawing_ || !handle()) return;
-    Director::instance().renderer().beginTarget(handle(), pixelW_, pixelH_, float(pixelW_), float(pixelH_));
+    Director::instance().renderer().beginTarget(handle(), pixelW_, pixelH_, pointW_, pointH_);
     drawing_ = true;
 }
 

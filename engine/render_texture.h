@@ -8,6 +8,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/platform.h"
+#include "engine/screen_scale.h"
 #include "engine/sprite.h"
 
 namespace engine {
@@ -16,6 +17,10 @@ class RenderTexture : public Sprite {
 public:
     // width x height points at one pixel a point, RGBA 8 bits, starting transparent black.
     static RenderTexture* create(int width, int height);
+    // width x height points at the screen's scale (ScreenScale), so that it shows 1:1 on the
+    // screen and what is drawn into it is as sharp as the screen: a canvas. At a scale of one it
+    // is create(width, height).
+    static RenderTexture* createAtScreenScale(int width, int height);
 
     // Everything drawn between begin and end goes into this texture, in order.
     void begin();
@@ -52,7 +57,9 @@ private:
     TextureHandle handle() const;
     // Reads the picture back and encodes it into jpeg_; false (logged and traced) when it cannot.
     bool encode(const std::string& name);
+    static RenderTexture* create(int width, int height, ScreenScale scale);
     int pixelW_ = 0, pixelH_ = 0;
+    float pointW_ = 0, pointH_ = 0;
     bool drawing_ = false;
     // Kept between saves: a picture and its JPEG are the same size every time, and fresh buffers
     // would cost new pages at each save.

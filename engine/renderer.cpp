@@ -32,7 +32,7 @@ void Renderer::drawQuad(Texture* texture, const Rect& rect, float u0, float v0, 
     if (!texture || !texture->handle() || opacity == 0) return;
     // An opaque picture shown fully opaque needs no blending, which is several times cheaper.
     const BlendMode blend = texture->isOpaque() && opacity == 255 ? BlendMode::None : BlendMode::Alpha;
-    queue(texture->handle(), blend, rect, u0, v0, u1, v1, toWorld, Color4B{tint.r, tint.g, tint.b, opacity});
+    queue(texture->handle(), blend, rect, u0, v0, u1, v1, toWorld, Color4B{tint.r, tint.g, tint.b, opacity}, texture);
 }
 
 void Renderer::drawSolid(const Rect& rect, const Affine& toWorld, Color4B colour) {
@@ -42,8 +42,24 @@ void Renderer::drawSolid(const Rect& rect, const Affine& toWorld, Color4B colour
     queue(white, colour.a == 255 ? BlendMode::None : BlendMode::Alpha, rect, 0, 0, 1, 1, toWorld, colour);
 }
 
+namespace {
+
+// Whether the whole of `texture`, drawn over `rect` by `toWorld` onto a target of sx x sy pixels a
+// point other than one, covers as many pixels as the texture has, give or take the rounding of
+// its size (a picture made at the screen's scale, shown at the scale it was made for).
+bool fitsTexture(const Texture* texture, const Rect& rect, float u0, float v0, float u1, float v1,
+                 const Affine& toWorld, double sx, double sy) {
+    if (!texture || (sx == 1 && sy == 1) || toWorld.b != 0 || toWorld.c != 0 || !(toWorld.a > 0) ||
+        !(toWorld.d > 0) || u0 != 0 || v0 != 0 || u1 != 1 || v1 != 1)
+        return false;
+    const double across = double(toWorld.a) * rect.size.width * sx, up = double(toWorld.d) * rect.size.height * sy;
+    return std::fabs(across - texture->pixelWidth()) < 1 && std::fabs(up - texture->pixelHeight()) < 1;
+}
+
+}  // namespace
+
 void Renderer::queue(TextureHandle texture, BlendMode blend, const Rect& rect, float u0, float v0, float u1,
-                     float v1, const Affine& toWorld, Color4B colour) {
+                     float v1, const Affine& toWorld, Color4B colour, const Texture* picture) {
     if (targets_.empty()) return;
     const TargetState& target = targets_.back();
     if (target.dw <= 0 || target.dh <= 0) return;
@@ -63,9 +79,19 @@ void Renderer::queue(TextureHandle texture, BlendMode blend, const Rect& rect, f
     quad.br = corner(rect.maxX(), rect.minY(), u1, v1);
     quad.tr = corner(rect.maxX(), rect.maxY(), u1, v0);
     quad.tl = corner(rect.minX(), rect.maxY(), u0, v0);
-    // Without a turn or a shear the corners stay exactly on their rows and columns (a stroke's
-    // stamps, nearly every sprite): only the area is left to look at.
-    if (toWorld.b == 0 && toWorld.c == 0) {
+    if (fitsTexture(picture, rect, u0, v0, u1, v1, toWorld, sx, sy)) {
+        // A picture made at the size it is shown at lands on whole pixels at exactly its own
+        // size: a 1:1 copy, which also cuts exactly where a frame is redrawn only in part.
+        const float left = std::floor(quad.tl.x + 0.5f), top = std::floor(quad.tl.y + 0.5f);
+        const float right = left + float(picture->pixelWidth()), bottom = top + float(picture->pixelHeight());
+        quad.tl.x = quad.bl.x = left;
+        quad.tr.x = quad.br.x = right;
+        quad.tl.y = quad.tr.y = top;
+        quad.bl.y = quad.br.y = bottom;
+        quad.upright = true;
+    } else if (toWorld.b == 0 && toWorld.c == 0) {
+        // Without a turn or a shear the corners stay exactly on their rows and columns (a stroke's
+        // stamps, nearly every sprite): only the area is left to look at.
         const float width = std::fabs(quad.tr.x - quad.tl.x), height = std::fabs(quad.bl.y - quad.tl.y);
         quad.upright = width > Quad::kSameCorner && height > Quad::kSameCorner && std::isfinite(width + height);
     } else {

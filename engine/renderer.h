@@ -44,8 +44,9 @@ public:
     bool hasTarget() const { return !targets_.empty(); }
 
 private:
+    // `picture`, when given, is the texture behind the handle (its pixel size).
     void queue(TextureHandle texture, BlendMode blend, const Rect& rect, float u0, float v0, float u1, float v1,
-               const Affine& toWorld, Color4B colour);
+               const Affine& toWorld, Color4B colour, const Texture* picture = nullptr);
     TextureHandle whiteTexture();
     // Whether the quad's corners make an upright rectangle on the target (see Quad::upright).
     static bool upright(const Quad& quad);

@@ -176,6 +176,27 @@ void ScreenRecorder::addTextureChanges(const Call& call, std::vector<PixelBox>& 
     }
 }
 
+void ScreenRecorder::addChangedQuads(const Call& now, const Call& before, std::vector<PixelBox>& boxes) const {
+    auto same = [&](std::size_t i, std::size_t j) {
+        return sameQuad(pending_.quads[now.first + i], shown_.quads[before.first + j]);
+    };
+    // What the two runs share at the start and at the end stays; the rest changed.
+    std::size_t head = 0, tail = 0;
+    const std::size_t shorter = std::min(now.count, before.count);
+    if (now.count == before.count) {
+        for (std::size_t i = 0; i < now.count; ++i) {
+            if (same(i, i)) continue;
+            boxes.push_back(pending_.quadBounds[now.first + i]);
+            boxes.push_back(shown_.quadBounds[before.first + i]);
+        }
+        return;
+    }
+    while (head < shorter && same(head, head)) ++head;
+    while (tail < shorter - head && same(now.count - 1 - tail, before.count - 1 - tail)) ++tail;
+    for (std::size_t i = head; i < now.count - tail; ++i) boxes.push_back(pending_.quadBounds[now.first + i]);
+    for (std::size_t i = head; i < before.count - tail; ++i) boxes.push_back(shown_.quadBounds[before.first + i]);
+}
+
 bool ScreenRecorder::changedBoxes(std::vector<PixelBox>& boxes) const {
     const std::vector<Call>& now = pending_.calls;
     const std::vector<Call>& before = shown_.calls;
@@ -185,6 +206,12 @@ bool ScreenRecorder::changedBoxes(std::vector<PixelBox>& boxes) const {
         for (std::size_t i = 0; i < now.size(); ++i) {
             if (sameCall(pending_, now[i], shown_, before[i])) continue;
             if (now[i].clear || before[i].clear) return false;
+            // A run of one picture is drawn quad by quad, each on its own: where the same
+            // picture is drawn the same way, only the quads that changed count.
+            if (now[i].texture == before[i].texture && now[i].blend == before[i].blend) {
+                addChangedQuads(now[i], before[i], boxes);
+                continue;
+            }
             boxes.push_back(now[i].bounds);
             boxes.push_back(before[i].bounds);
         }

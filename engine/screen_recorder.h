@@ -39,6 +39,9 @@ public:
     int screenWidth() const override { return inner_.screenWidth(); }
     int screenHeight() const override { return inner_.screenHeight(); }
     TextureHandle createTexture(const Image& image) override;
+    TextureHandle createTexture(int width, int height, bool opaque, const PixelFill& fill) override {
+        return inner_.createTexture(width, height, opaque, fill);
+    }
     TextureHandle createTargetTexture(int width, int height) override;
     void destroyTexture(TextureHandle texture) override;
     void setTarget(TextureHandle target) override;
@@ -76,6 +79,8 @@ private:
     };
 
     bool sameCall(const Frame& a, const Call& x, const Frame& b, const Call& y) const;
+    // The boxes of the quads that differ between two runs of one picture drawn the same way.
+    void addChangedQuads(const Call& now, const Call& before, std::vector<PixelBox>& boxes) const;
     // The boxes where `pending_` differs from `shown_`, or false when it differs everywhere.
     bool changedBoxes(std::vector<PixelBox>& boxes) const;
     // Where what was drawn into a render texture shows through a quad of `call`.

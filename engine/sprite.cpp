@@ -69,9 +69,9 @@ bool Sprite::isOpaqueAt(Vec2 point) const {
     if (!texture || !(size.width > 0) || !(size.height > 0)) return false;
     if (point.x < 0 || point.y < 0 || point.x >= size.width || point.y >= size.height) return false;
     // The frame's size in points maps onto the whole texture, whose rows run top-down.
-    const int x = int(point.x * float(texture->pixelWidth()) / size.width);
-    const int y = int((size.height - point.y) * float(texture->pixelHeight()) / size.height);
-    return texture->isOpaqueAt(x, std::min(y, texture->pixelHeight() - 1));
+    const int x = int(point.x * float(texture->opacityWidth()) / size.width);
+    const int y = int((size.height - point.y) * float(texture->opacityHeight()) / size.height);
+    return texture->isOpaqueAt(x, std::min(y, texture->opacityHeight() - 1));
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {

@@ -24,7 +24,7 @@ SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect, floa
 std::vector<SpriteFrame*> SpriteFrame::createEach(const std::vector<std::string>& files, const Rect& rect,
                                                   float shownScale) {
     const std::vector<Texture*> textures =
-        TextureCache::instance().addImageRects(files, rect, decodeDenominator(shownScale));
+        TextureCache::instance().addImageRects(files, rect, decodeDenominator(shownScale), shownScale);
     std::vector<SpriteFrame*> frames;
     frames.reserve(textures.size());
     for (Texture* texture : textures) frames.push_back(createWithTexture(texture, rect.size));

@@ -4,16 +4,33 @@
 
 namespace engine {
 
-Texture::Texture(TextureHandle h, int w, int ht, bool opaque)
-    : handle_(h), w_(w), h_(ht), opaque_(opaque), generation_(platformGeneration()) {}
+Texture::Texture(TextureHandle h, int w, int ht, Size points, bool opaque)
+    : handle_(h), w_(w), h_(ht), points_(points), opacityW_(w), opacityH_(ht), opaque_(opaque),
+      generation_(platformGeneration()) {}
 
 Texture* Texture::create(TextureHandle handle, int pixelWidth, int pixelHeight, bool opaque) {
-    auto* texture = new Texture(handle, pixelWidth, pixelHeight, opaque);
+    return create(handle, pixelWidth, pixelHeight, Size(float(pixelWidth), float(pixelHeight)), opaque);
+}
+
+Texture* Texture::create(TextureHandle handle, int pixelWidth, int pixelHeight, Size points, bool opaque) {
+    auto* texture = new Texture(handle, pixelWidth, pixelHeight, points, opaque);
     texture->autorelease();
     return texture;
 }
 
+void Texture::replace(TextureHandle handle, int pixelWidth, int pixelHeight) {
+    if (handle_ && generation_ == platformGeneration() && platform().graphics)
+        platform().graphics->destroyTexture(handle_);
+    if (opacity_.empty()) opacityW_ = pixelWidth, opacityH_ = pixelHeight;
+    handle_ = handle;
+    w_ = pixelWidth;
+    h_ = pixelHeight;
+    generation_ = platformGeneration();
+}
+
 void Texture::keepOpacity(const Image& image) {
+    opacityW_ = image.width;
+    opacityH_ = image.height;
     opacityWords_ = (image.width + 63) / 64;
     opacity_.assign(std::size_t(opacityWords_) * std::max(image.height, 0), 0);
     for (int y = 0; y < image.height; ++y) {
@@ -25,7 +42,7 @@ void Texture::keepOpacity(const Image& image) {
 }
 
 bool Texture::isOpaqueAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return false;
+    if (x < 0 || y < 0 || x >= opacityW_ || y >= opacityH_) return false;
     if (opaque_ || opacity_.empty()) return true;
     return (opacity_[std::size_t(y) * opacityWords_ + (x >> 6)] >> (x & 63)) & 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/log.h"
@@ -92,7 +93,50 @@ TextureHandle SdlGraphicsDevice::createTexture(const Image& image) {
     // An opaque image copied without blending costs a sixth of a blended copy.
     SDL_SetTextureBlendMode(texture, image.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return add(texture, image.width, image.height, false);
+    const TextureHandle handle = add(texture, image.width, image.height, false);
+    // A small picture of one colour (the renderer's white for solid rectangles) looks the same
+    // however it is scaled, so it cuts exactly under a clip.
+    constexpr int kUniformUpTo = 64 * 64;
+    if (image.width * image.height <= kUniformUpTo) {
+        const std::uint8_t* first = image.pixels.data();
+        bool same = true;
+        for (std::size_t i = 4; i < std::size_t(image.width) * image.height * 4 && same; i += 4)
+            same = std::equal(first, first + 4, first + i);
+        textures_[handle].uniform = same;
+    }
+    return handle;
+}
+
+TextureHandle SdlGraphicsDevice::createTexture(int width, int height, bool opaque, const PixelFill& fill) {
+    if (width <= 0 || height <= 0) return 0;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) {
+        Log::write(LogLevel::Error, "graphics", "cannot create a %dx%d texture: %s", width, height, SDL_GetError());
+        return 0;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        Log::write(LogLevel::Error, "graphics", "cannot fill a texture: %s", SDL_GetError());
+        SDL_DestroyTexture(texture);
+        return 0;
+    }
+    auto* rows = static_cast<std::uint8_t*>(pixels);
+    fill(rows, pitch);
+    // RGBA bytes to ARGB8888 words, in place (each pixel's four bytes become its word).
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = rows + std::ptrdiff_t(y) * pitch;
+        for (int x = 0; x < width; ++x, row += 4) {
+            const std::uint32_t word = std::uint32_t(row[3]) << 24 | std::uint32_t(row[0]) << 16 |
+                                       std::uint32_t(row[1]) << 8 | row[2];
+            std::memcpy(row, &word, 4);
+        }
+    }
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return add(texture, width, height, false);
 }
 
 TextureHandle SdlGraphicsDevice::createTargetTexture(int width, int height) {
@@ -228,6 +272,7 @@ bool SdlGraphicsDevice::clipsExactly(TextureHandle handle, const Quad& quad) con
     // What is not copied is painted by our own painter, pixel by pixel whatever the clip.
     Copy copy;
     if (!quad.upright || !copyOf(*texture, quad, copy)) return true;
+    if (texture->uniform) return true;
     // A copy at one texel a pixel cuts exactly; SDL's scaled and mirrored copies resample.
     return copy.coversNothing() ||
            (copy.flip == SDL_FLIP_NONE && copy.src.w == copy.dst.w && copy.src.h == copy.dst.h);

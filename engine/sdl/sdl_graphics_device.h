@@ -24,6 +24,7 @@ public:
     int screenWidth() const override;
     int screenHeight() const override;
     TextureHandle createTexture(const Image& image) override;
+    TextureHandle createTexture(int width, int height, bool opaque, const PixelFill& fill) override;
     TextureHandle createTargetTexture(int width, int height) override;
     void destroyTexture(TextureHandle texture) override;
     void setTarget(TextureHandle target) override;
@@ -51,6 +52,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool isTarget = false;  // a render texture (not lockable: read back instead)
+        bool uniform = false;   // every texel the same (a solid colour): any sampling shows that colour
     };
     void screenSize(int& w, int& h) const;
     // The size of what is drawn on now: the target texture, else the screen.

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "engine/actions.h"
 #include "engine/layer.h"
 #include "engine/render_texture.h"
+#include "engine/screen_recorder.h"
 #include "engine/scene.h"
 #include "tests/support/harness.h"
 #include "tests/support/image_compare.h"
@@ -117,5 +121,83 @@ TEST(UnchangedFrame, DrawingIntoAPictureOnShowIsShownAlthoughTheScreenCallsStayT
     h.frames(5);
     EXPECT_EQ(h.framesPresented(), shown + 1);
 }
+
+}  // namespace
+
+namespace {
+
+// The boxes the last frame was drawn in, their pixels together, and whether they hold `want`.
+std::int64_t drawnArea() {
+    std::int64_t area = 0;
+    for (const engine::PixelBox& box : engine::Director::instance().screen().lastDrawn()) area += box.area();
+    return area;
+}
+
+bool drawnHolds(const engine::PixelBox& want) {
+    // Every pixel of `want` lies in one of the boxes (they never overlap).
+    std::int64_t covered = 0;
+    for (const engine::PixelBox& box : engine::Director::instance().screen().lastDrawn())
+        covered += box.intersected(want).area();
+    return covered == want.area();
+}
+
+// A design-space rectangle (origin bottom-left) as pixels of a w x h screen.
+engine::PixelBox pixelsOf(float x, float y, float width, float height, int w, int h) {
+    const float sx = float(w) / 1024, sy = float(h) / 576;
+    const int left = int(std::floor(x * sx)), top = int(std::floor(h - (y + height) * sy));
+    return {left, top, int(std::ceil((x + width) * sx)) - left, int(std::ceil(h - y * sy)) - top};
+}
+
+class PartialFrame : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(PartialFrame, IsDrawnOnlyWhereSomethingMovedOrWasDrawnInto) {
+    const auto [w, h] = GetParam();
+    Harness harness(w, h);
+    BoxScene s = boxScene(200, 100);
+    // A canvas at the screen's own pixels, as the doodle's is, so that it is shown 1:1.
+    engine::RenderTexture* canvas = engine::RenderTexture::createAtScreenScale(200, 100);
+    canvas->clear(kWhite);
+    canvas->setPosition(800, 450);  // its centre: it covers x 700..900, y 400..500
+    s.layer->addChild(canvas);
+    harness.start(s.scene);
+    harness.frames(3);
+    const engine::ScreenRecorder& screen = engine::Director::instance().screen();
+    const std::int64_t whole = std::int64_t(w) * h;
+
+    // The box moves: drawn where it was and where it is, and hardly anywhere else.
+    const std::uint64_t inPart = screen.framesDrawnInPart();
+    s.box->setPosition(500, 300);
+    harness.frames(1);
+    EXPECT_EQ(screen.framesDrawnInPart(), inPart + 1);
+    EXPECT_TRUE(drawnHolds(pixelsOf(200, 100, 100, 50, w, h)));
+    EXPECT_TRUE(drawnHolds(pixelsOf(500, 300, 100, 50, w, h)));
+    EXPECT_LT(drawnArea(), whole / 8);
+
+    // A stamp drawn into the canvas: drawn where the stamp shows through it.
+    engine::ColorLayer* stamp = engine::ColorLayer::create(kRed, 20, 20);
+    stamp->setPosition(90, 40);  // on the screen at x 790..810, y 440..460
+    canvas->drawNode(stamp);
+    harness.frames(1);
+    EXPECT_EQ(screen.framesDrawnInPart(), inPart + 2);
+    EXPECT_TRUE(drawnHolds(pixelsOf(790, 440, 20, 20, w, h)));
+    EXPECT_LT(drawnArea(), pixelsOf(700, 400, 200, 100, w, h).area());
+    const engine::Image shot = harness.screen();
+    const engine::PixelBox stampPixels = pixelsOf(795, 445, 10, 10, w, h);
+    const std::uint8_t* red = shot.at(stampPixels.x, stampPixels.y);
+    EXPECT_EQ((Color4B{red[0], red[1], red[2], 255}), kRed);
+
+    // Asked to, the next frame is drawn whole.
+    engine::Director::instance().redrawAll();
+    s.box->setPosition(520, 300);
+    harness.frames(1);
+    EXPECT_EQ(screen.framesDrawnInPart(), inPart + 2);
+    EXPECT_EQ(drawnArea(), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PartialFrame,
+                         ::testing::Values(std::pair{1024, 576}, std::pair{1920, 1080}, std::pair{600, 1000}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace

@@ -40,8 +40,11 @@ struct RedrawRow {
 
 void PrintTo(const RedrawRow& row, std::ostream* out) { *out << row.script << " at " << row.size; }
 
+// Sizes: the design size (copies 1:1), a laptop's, a full HD screen and a phone held upright.
 const RedrawRow kRows[] = {
-    {"every_motion", "1024x576"},
+    {"every_motion", "1024x576"},        {"every_motion", "1366x768"},   {"every_motion", "1920x1080"},
+    {"every_motion", "600x1000"},        {"every_scene_saves", "1366x768"}, {"viewer_delete", "1920x1080"},
+    {"lifecycle_music_off", "600x1000"},
 };
 
 class PartialRedraw : public ::testing::TestWithParam<RedrawRow> {};
@@ -67,7 +70,8 @@ TEST_P(PartialRedraw, ShowsEveryFrameAsDrawingItWholeDoes) {
     int inPart = 0;
     for (std::size_t i = 0; i < whole.size(); ++i) {
         ASSERT_EQ(changed[i].frame, whole[i].frame);
-        EXPECT_EQ(whole[i].how, "whole") << "frame " << whole[i].frame;
+        // A frame of a stopped frame loop (the app in the background) is not drawn at all.
+        EXPECT_NE(whole[i].how, "part") << "frame " << whole[i].frame;
         ASSERT_EQ(changed[i].hash, whole[i].hash)
             << "frame " << changed[i].frame << " (drawn " << changed[i].how << ") differs from the whole frame";
         inPart += changed[i].how == "part";
