@@ -139,6 +139,25 @@ CRAYONBOX_SPAN_NOINLINE CRAYONBOX_SPAN_CLONES void copySpan(std::uint32_t* __res
     }
 }
 
+// The texels along one span of a picture turned (the title's bear), filtered and blended: where
+// all four texels around a point are transparent nothing is drawn, exactly as blending their mix
+// would leave the pixel, and a turned sprite's corners are mostly that.
+CRAYONBOX_SPAN_NOINLINE CRAYONBOX_SPAN_CLONES void blendSpanFiltered(std::uint32_t* __restrict out, int n,
+                                                               const std::uint8_t* __restrict texels, int pitch,
+                                                               std::int32_t fu, std::int32_t fv, std::int32_t du,
+                                                               std::int32_t dv, int maxU, int maxV) {
+    for (int k = 0; k < n; ++k, fu += du, fv += dv) {
+        const std::int32_t u = fu - 32768, v = fv - 32768;
+        const int x0 = std::clamp(u >> 16, 0, maxU), y0 = std::clamp(v >> 16, 0, maxV);
+        const int x1 = std::min(std::max((u >> 16) + 1, 0), maxU), y1 = std::min(std::max((v >> 16) + 1, 0), maxV);
+        const auto* top = reinterpret_cast<const std::uint32_t*>(texels + std::ptrdiff_t(y0) * pitch);
+        const auto* bottom = reinterpret_cast<const std::uint32_t*>(texels + std::ptrdiff_t(y1) * pitch);
+        if (((top[x0] | top[x1] | bottom[x0] | bottom[x1]) >> 24) == 0) continue;
+        const std::uint32_t wx = (std::uint32_t(u) >> 8) & 255, wy = (std::uint32_t(v) >> 8) & 255;
+        out[k] = over(mix(mix(top[x0], top[x1], wx), mix(bottom[x0], bottom[x1], wx), wy), out[k]);
+    }
+}
+
 bool finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v); }
 
 }  // namespace
@@ -372,6 +391,8 @@ void TrianglePainter::paintTriangle(const Vertex& a, const Vertex& b, const Vert
             copySpan(out, n, source_.pixels, source_.pitch / 4, fu, fv, du, dv, maxU, maxV);
         } else if (plain && blend_ && filter && dv == 0) {
             blendRowFiltered(out, n, sourceBytes, sourcePitch, fu, fv, du, maxU, maxV);
+        } else if (plain && blend_ && filter) {
+            blendSpanFiltered(out, n, sourceBytes, sourcePitch, fu, fv, du, dv, maxU, maxV);
         } else if (plain && blend_) {
             for (int k = 0; k < n; ++k) {
                 out[k] = over(texel(fu, fv), out[k]);
