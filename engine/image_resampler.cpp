@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -182,8 +181,19 @@ void unpremultiply(const std::uint16_t* __restrict from, std::uint8_t* __restric
     // A pixel's four values read as one 64-bit word, the colours masked out, so that the check
     // vectorises. No alpha exceeds full, so all of them have all of full's bits only when all are
     // full; and all round to 0 when none has a bit above 127.
+    // (Read through memcpy: the web build's C++ library has no std::bit_cast.)
     using Values = std::array<std::uint16_t, 4>;
-    constexpr std::uint64_t colours = std::bit_cast<std::uint64_t>(Values{0xffff, 0xffff, 0xffff, 0});
+    auto word = [](const Values& v) {
+        std::uint64_t w;
+        std::memcpy(&w, v.data(), sizeof w);
+        return w;
+    };
+    auto values = [](std::uint64_t w) {
+        Values v;
+        std::memcpy(v.data(), &w, sizeof w);
+        return v;
+    };
+    const std::uint64_t colours = word(Values{0xffff, 0xffff, 0xffff, 0});
     std::uint64_t every = ~std::uint64_t(0), some = 0;
     for (int p = 0; p < block; p += 4) {
         std::uint64_t pixel;
@@ -191,7 +201,7 @@ void unpremultiply(const std::uint16_t* __restrict from, std::uint8_t* __restric
         every &= pixel | colours;
         some |= pixel & ~colours;
     }
-    const std::uint16_t all = std::bit_cast<Values>(every)[3], any = std::bit_cast<Values>(some)[3];
+    const std::uint16_t all = values(every)[3], any = values(some)[3];
     if (any < 128) {
         std::memset(to, 0, block);
         return;
