@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/kit/game_layout.h"
+#include "bench/present_counter.h"
 #include "bench/sample_set.h"
 #include "devkit/child_process.h"
 #include "devkit/run_result.h"
@@ -95,11 +96,29 @@ std::string gameWindow(const std::string& display) {
     return window;
 }
 
-// A click at a design point of the 1024x576 window (the pixel (x, 576 - y)).
-void clickAt(const std::string& display, const std::string& window, int x, int y) {
-    // The design's y runs up, the window's down.
-    xdotool(display, {"mousemove", "--window", window, std::to_string(x), std::to_string(int(kit::kDesignHeight) - y),
-                      "click", "1"});
+// The pixel of a window of `size` that shows the design point (x, y): the design space is
+// stretched over the whole window, and its y runs up where the window's runs down.
+std::vector<std::string> pixelOf(float x, float y, const ScreenSize& size) {
+    const float px = x * float(size.width) / kit::kDesignWidth;
+    const float py = (kit::kDesignHeight - y) * float(size.height) / kit::kDesignHeight;
+    return {std::to_string(int(px)), std::to_string(int(py))};
+}
+
+// A click at a design point of the window (1024x576 unless another size is named).
+void clickAt(const std::string& display, const std::string& window, int x, int y,
+             const ScreenSize& size = {int(kit::kDesignWidth), int(kit::kDesignHeight)}) {
+    const std::vector<std::string> at = pixelOf(float(x), float(y), size);
+    xdotool(display, {"mousemove", "--window", window, at[0], at[1], "click", "1"});
+}
+
+// The size of the window's inside, as the display has it; {0, 0} when it cannot be read.
+ScreenSize windowSize(const std::string& display, const std::string& window) {
+    const std::string text = xdotool(display, {"getwindowgeometry", window});
+    const std::size_t at = text.find("Geometry:");
+    ScreenSize size;
+    if (at == std::string::npos || std::sscanf(text.c_str() + at, "Geometry: %dx%d", &size.width, &size.height) != 2)
+        return {};
+    return size;
 }
 
 // CPU seconds the process has used so far (user and system); negative when it cannot be read.
@@ -445,6 +464,187 @@ void BinaryFigures::run(FigureTable& table) {
                        FigureTable::Target::ValueAtMost, 1.5,
                        over + "; a frame that changes nothing is not drawn or presented"});
         }
+    }
+}
+
+namespace {
+constexpr const char* kSizeGroup = "In a window under Xvfb, software renderer: the game binary";
+}  // namespace
+
+void BinaryFigures::declareSizeRows(SizeTable& table) {
+    using Goal = SizeTable::Goal;
+    const ScreenSize design{1024, 576}, hd{1920, 1080}, qhd{2560, 1440}, uhd{3840, 2160};
+    // 60 frames a second is met by a rate that rounds to it: the game paces itself to 60.
+    const std::vector<Goal> sixty = {{design, 60}, {qhd, 60}, {uhd, 60}};
+    table.row("window title fps", kSizeGroup, "title, nothing touched: frames shown a second", "fps",
+              SizeTable::Judge::AtLeast, sixty, 0.5);
+    table.row("window stroke fps", kSizeGroup, "doodle stroke (a drag across the paper): frames shown a second", "fps",
+              SizeTable::Judge::AtLeast, sixty, 0.5);
+    table.row("window flight fps", kSizeGroup, "fly-to-gallery copy after a save: frames shown a second", "fps",
+              SizeTable::Judge::AtLeast, sixty, 0.5);
+    table.row("window title share", kSizeGroup, "title, nothing touched: a core's share", "%", SizeTable::Judge::AtMost,
+              {{design, 8}, {hd, 5}, {uhd, 10}});
+    table.row("window peak", kSizeGroup, "peak memory over the title, doodle, save and gallery (the game's VmHWM)", "MB",
+              SizeTable::Judge::AtMost, {{design, 80}, {hd, 64}, {uhd, 160}});
+}
+
+BinaryFigures::SizeSession BinaryFigures::sizeSession(const std::string& display, const ScreenSize& size,
+                                                      double titleSeconds, int strokeLegs) {
+    SizeSession result;
+    const std::string dir = freshDir();
+    if (dir.empty()) {
+        result.error = "no temporary directory";
+        return result;
+    }
+    const std::string data = dir + "/data", trace = dir + "/trace.jsonl";
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    // Nine pictures there already, so that the save fills the gallery to ten.
+    for (const auto& entry : fs::directory_iterator(seedDir_, ec)) fs::copy(entry.path(), data, ec);
+    ChildProcess::Setup setup;
+    setup.args = {binary_, "--window", size.name(), "--trace", trace, "--data-dir", data};
+    setup.env = {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}};
+    setup.stderrPath = dir + "/stderr.txt";
+    ChildProcess game;
+    auto finish = [&] {
+        game.stop();
+        if (!result.error.empty()) result.error += "; stderr: " + readAll(dir + "/stderr.txt").substr(0, 300);
+        fs::remove_all(dir, ec);
+        return result;
+    };
+    if (!game.start(setup, result.error)) return finish();
+    TraceFollower follower(trace, game);
+    std::string window;
+    if (!follower.waitForScene("HelloWorld") || (window = gameWindow(display)).empty()) {
+        result.error = "the title did not show in a window";
+        return finish();
+    }
+    if (const ScreenSize shown = windowSize(display, window); !(shown == size)) {
+        result.error = "the window came out " + shown.name() + ", not " + size.name();
+        return finish();
+    }
+    PresentCounter presents;
+    if (!presents.start(display, std::stoul(window), result.error)) return finish();
+    auto click = [&](engine::Vec2 p) { clickAt(display, window, int(p.x), int(p.y), size); };
+    auto sleep = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
+
+    // The title with nothing touched, the pointer resting in a corner where nothing is.
+    {
+        const std::vector<std::string> corner = pixelOf(1010, 566, size);
+        xdotool(display, {"mousemove", "--window", window, corner[0], corner[1]});
+        sleep(1);
+        const double c0 = cpuSeconds(game.pid()), t0 = nowMs();
+        sleep(titleSeconds);
+        const double c1 = cpuSeconds(game.pid()), t1 = nowMs();
+        if (c0 >= 0 && c1 >= 0) result.titleShare = (c1 - c0) / ((t1 - t0) / 1000) * 100;
+        result.titleFps = presents.between(t0, t1).perSecond;
+    }
+    click(kit::kPlayButton);
+    if (!follower.waitForScene("Cselect") || (click(kit::kActivityButtons[0]), !follower.waitForScene("Ctuya"))) {
+        result.error = "the way to the doodle did not arrive";
+        return finish();
+    }
+    sleep(0.5);
+    // A stroke to and fro across the paper, 8 points a step, a step every 8 ms (more than one in
+    // every frame, so that every frame has something new to show), as one xdotool run.
+    {
+        ChildProcess::Setup drag;
+        drag.args = {"xdotool"};
+        auto step = [&](float x) {
+            const std::vector<std::string> at = pixelOf(x, 300, size);
+            drag.args.insert(drag.args.end(), {"mousemove", "--window", window, at[0], at[1], "sleep", "0.008"});
+        };
+        step(100);
+        drag.args.insert(drag.args.end(), {"mousedown", "1"});
+        for (int leg = 0; leg < strokeLegs; ++leg)
+            for (int k = 1; k <= 88; ++k) step(leg % 2 == 0 ? 100 + 8.0f * float(k) : 804 - 8.0f * float(k));
+        drag.args.insert(drag.args.end(), {"mouseup", "1"});
+        drag.env = {{"DISPLAY", display}};
+        ChildProcess hand;
+        const double s0 = nowMs();
+        if (!hand.start(drag, result.error)) return finish();
+        const auto done = hand.wait(kPatience);
+        const double s1 = nowMs();
+        if (!done || *done != 0) {
+            result.error = "xdotool did not draw the stroke";
+            return finish();
+        }
+        // From once the finger is down and moving to just before it lifts.
+        result.strokeFps = presents.between(s0 + 250, s1 - 50).perSecond;
+    }
+    sleep(0.3);
+    // The save, and the copy flying for two seconds from 0.1 s after it: its middle 1.5 s.
+    {
+        const double s0 = nowMs();
+        click(kit::kDoodleSave);
+        if (!follower.waitFor("\"name\":\"10.jpg\"")) {
+            result.error = "the save did not write picture 10";
+            return finish();
+        }
+        const double left = 2200 - (nowMs() - s0);
+        if (left > 0) sleep(left / 1000);
+        result.flightFps = presents.between(s0 + 350, s0 + 1850).perSecond;
+    }
+    click(kit::kReturnButton);
+    if (!follower.waitForScene("Cselect") || (click(kit::kActivityButtons[2]), !follower.waitForScene("Cbaocun"))) {
+        result.error = "the way to the gallery did not arrive";
+        return finish();
+    }
+    sleep(1.5);
+    game.notePeak();
+    result.peakKiB = std::max(peakKiBSoFar(game.pid()), game.peakResidentKiB());
+    return finish();
+}
+
+void BinaryFigures::runBySize(SizeTable& table, int sessions, double titleSeconds, int strokeLegs) {
+    const char* keys[] = {"window title fps", "window stroke fps", "window flight fps", "window title share", "window peak"};
+    auto missAll = [&](const ScreenSize& size, const std::string& why) {
+        for (const char* key : keys) table.missing(key, size, why);
+    };
+    if (!devkit::programInPath("xdotool")) {
+        for (const ScreenSize& size : table.sizes()) missAll(size, "xdotool is not installed");
+        return;
+    }
+    // One screen that holds the largest window whole (a larger window would be made smaller).
+    ScreenSize screenSize{0, 0};
+    for (const ScreenSize& size : table.sizes()) {
+        screenSize.width = std::max(screenSize.width, size.width);
+        screenSize.height = std::max(screenSize.height, size.height);
+    }
+    devkit::XvfbServer screen;
+    std::string error;
+    if (!screen.start(error, screenSize.width, screenSize.height)) {
+        for (const ScreenSize& size : table.sizes()) missAll(size, error);
+        return;
+    }
+    for (const ScreenSize& size : table.sizes()) {
+        SampleSet titleFps, strokeFps, flightFps, share, peak;
+        std::string failed;
+        for (int i = 0; i < sessions && failed.empty(); ++i) {
+            const SizeSession s = sizeSession(screen.display(), size, titleSeconds, strokeLegs);
+            if (!s.error.empty()) {
+                failed = s.error;
+                break;
+            }
+            if (s.titleFps > 0) titleFps.add(s.titleFps);
+            if (s.strokeFps > 0) strokeFps.add(s.strokeFps);
+            if (s.flightFps > 0) flightFps.add(s.flightFps);
+            if (s.titleShare >= 0) share.add(s.titleShare);
+            if (s.peakKiB > 0) peak.add(double(s.peakKiB) * 1024 / 1e6);
+        }
+        if (!failed.empty()) {
+            missAll(size, failed);
+            continue;
+        }
+        auto put = [&](const char* key, const SampleSet& samples, const char* why) {
+            if (samples.empty()) table.missing(key, size, why);
+            else table.set(key, size, samples.median());
+        };
+        put("window title fps", titleFps, "too few frames shown to tell a rate");
+        put("window stroke fps", strokeFps, "too few frames shown to tell a rate");
+        put("window flight fps", flightFps, "too few frames shown to tell a rate");
+        put("window title share", share, "the game's CPU time could not be read");
+        put("window peak", peak, "the game's peak memory could not be read");
     }
 }
 

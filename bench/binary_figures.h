@@ -4,11 +4,16 @@
 // every scene in a window driven by xdotool, with the software renderer and, chosen through
 // SDL's own SDL_RENDER_DRIVER variable (the binary has no option for it), with OpenGL; the peak
 // memory of the gallery over 10, 100 and 1000 pictures, headless; and the share of a core it
-// takes in a window while nothing happens, at the title and at the still doodle.
+// takes in a window while nothing happens, at the title and at the still doodle. And in a window
+// of each screen size: the frames a second it shows at the title, during a stroke and during the
+// fly-to-gallery copy, the share of a core the title takes, and the peak memory over the title,
+// the doodle, a save and the gallery.
 
 #include <string>
+#include <vector>
 
 #include "bench/figure_table.h"
+#include "bench/size_table.h"
 
 namespace bench {
 
@@ -19,6 +24,11 @@ public:
     BinaryFigures(std::string binary, std::string seedDir, int startRuns)
         : binary_(std::move(binary)), seedDir_(std::move(seedDir)), startRuns_(startRuns) {}
     void run(FigureTable& table);
+    // The rows the window figures by screen size fill, in the order they print.
+    static void declareSizeRows(SizeTable& table);
+    // Those figures at every size: `sessions` games at each (medians), the title watched for
+    // `titleSeconds` and the stroke drawn across the paper `strokeLegs` times in each.
+    void runBySize(SizeTable& table, int sessions, double titleSeconds, int strokeLegs);
 
 private:
     // Milliseconds from starting the process to its first "scene" event; negative on failure.
@@ -43,6 +53,14 @@ private:
         std::string error;
     };
     IdleResult idleCpu(const std::string& display, double seconds);
+    // One game in a window of `size`: the title watched, a stroke across the paper, a save and
+    // its flying copy, the gallery.
+    struct SizeSession {
+        double titleFps = -1, strokeFps = -1, flightFps = -1, titleShare = -1;
+        long peakKiB = 0;
+        std::string error;
+    };
+    SizeSession sizeSession(const std::string& display, const ScreenSize& size, double titleSeconds, int strokeLegs);
 
     std::string binary_, seedDir_;
     int startRuns_;

@@ -12,7 +12,7 @@
 
 namespace bench {
 
-EngineStage::EngineStage(const std::string& assetDir, int width, int height)
+EngineStage::EngineStage(const std::string& assetDir, int width, int height, Recording recording)
     : engine_(std::make_unique<devkit::HeadlessEngine>(devkit::HeadlessEngine::Settings{
           .width = width,
           .height = height,
@@ -23,8 +23,10 @@ EngineStage::EngineStage(const std::string& assetDir, int width, int height)
           .recordTrace = false,
           .muted = true,
       })) {
-    recording_ = std::make_unique<PictureRecorder>(*engine_->screen().platform().graphics);
-    engine_->interpose(recording_.get());
+    if (recording == Recording::On) {
+        recording_ = std::make_unique<PictureRecorder>(*engine_->screen().platform().graphics);
+        engine_->interpose(recording_.get());
+    }
     registerGameScenes(kit::SceneRouter::instance());
 }
 
@@ -39,6 +41,8 @@ void EngineStage::show(engine::Scene* scene) { engine_->show(scene); }
 void EngineStage::frames(int n) { engine_->frames(n); }
 
 engine::Node* EngineStage::layer() const { return engine_->layer(); }
+
+std::uint64_t EngineStage::framesPresented() const { return engine_->screen().drawCounts().framesPresented; }
 
 void EngineStage::savePictures(int count) {
     engine::EventDispatcher& input = engine::Director::instance().getEventDispatcher();

@@ -4,6 +4,7 @@
 // for, the built assets, a fresh writable directory, debug lines, the trace and the sound off;
 // every graphics call goes through a PictureRecorder so that a frame can be drawn again raw.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,11 +19,14 @@ public:
     static constexpr int kWidth = 1024, kHeight = 576;
     static constexpr float kFrame = devkit::HeadlessEngine::kFrame;
 
-    explicit EngineStage(const std::string& assetDir, int width = kWidth, int height = kHeight);
+    enum class Recording { On, Off };
+    explicit EngineStage(const std::string& assetDir, int width = kWidth, int height = kHeight,
+                         Recording recording = Recording::On);
     ~EngineStage();
     EngineStage(const EngineStage&) = delete;
     EngineStage& operator=(const EngineStage&) = delete;
 
+    // The recording device (a stage made with Recording::On only).
     PictureRecorder& device() { return *recording_; }
     int width() const { return engine_->width(); }
     int height() const { return engine_->height(); }
@@ -37,6 +41,8 @@ public:
     void frames(int n);
     // The running scene's layer (its first child).
     engine::Node* layer() const;
+    // Frames the screen has presented so far (a frame that changes nothing presents none).
+    std::uint64_t framesPresented() const;
 
     // Fills the store with `count` saved pictures (1.jpg ...), each a doodle with a stroke of its
     // own saved by the doodle's save button, so they are what a child would leave there.

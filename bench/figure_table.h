@@ -35,6 +35,7 @@ public:
     void add(Figure figure) { figures_.push_back(std::move(figure)); }
     // A figure that could not be measured, with the reason.
     void missing(const std::string& section, const std::string& what, const std::string& why);
+    bool empty() const { return figures_.empty() && missing_.empty(); }
     // Prints the table to standard output; the number of figures that miss their target.
     int print() const;
 

@@ -11,20 +11,12 @@
 
 namespace bench {
 
-namespace {
-
-constexpr int kFlightFrames = 120;  // 2 s at 60 frames a second
-constexpr int kCallbackFrames = 6;  // the copy is added 0.1 s after the save
-
-// The copy in flight: the tilted child at z-order 10.
-engine::Node* flyingCopy(engine::Node* layer) {
+engine::Node* FlightFigure::flyingCopy(engine::Node* layer) {
     if (!layer) return nullptr;
     for (engine::Node* child : layer->getChildren())
         if (child->getLocalZOrder() == 10 && child->getRotation() != 0) return child;
     return nullptr;
 }
-
-}  // namespace
 
 void FlightFigure::run(FigureTable& table) {
     struct Case {

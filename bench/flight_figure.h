@@ -11,8 +11,13 @@ namespace bench {
 
 class FlightFigure {
 public:
+    static constexpr int kFlightFrames = 120;  // 2 s at 60 frames a second
+    static constexpr int kCallbackFrames = 6;  // the copy is added 0.1 s after the save
+
     FlightFigure(EngineStage& stage, int flights) : stage_(stage), flights_(flights) {}
     void run(FigureTable& table);
+    // The copy in flight in the scene's layer (the tilted child at z-order 10), or null.
+    static engine::Node* flyingCopy(engine::Node* layer);
 
 private:
     EngineStage& stage_;
