@@ -73,27 +73,12 @@ const SdlGraphicsDevice::DeviceTexture* SdlGraphicsDevice::find(TextureHandle ha
 
 TextureHandle SdlGraphicsDevice::createTexture(const Image& image) {
     if (image.empty() || image.pixels.size() < std::size_t(image.width) * image.height * 4) return 0;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                             image.width, image.height);
-    if (!texture) {
-        Log::write(LogLevel::Error, "graphics", "cannot create a %dx%d texture: %s", image.width, image.height,
-                     SDL_GetError());
-        return 0;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 ||
-        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
-                          SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
-        Log::write(LogLevel::Error, "graphics", "cannot fill a texture: %s", SDL_GetError());
-        SDL_DestroyTexture(texture);
-        return 0;
-    }
-    SDL_UnlockTexture(texture);
-    // An opaque image copied without blending costs a sixth of a blended copy.
-    SDL_SetTextureBlendMode(texture, image.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    const TextureHandle handle = add(texture, image.width, image.height, false);
+    const TextureHandle handle =
+        createTexture(image.width, image.height, image.opaque, [&](std::uint8_t* rows, std::ptrdiff_t pitch) {
+            for (int y = 0; y < image.height; ++y)
+                std::memcpy(rows + std::ptrdiff_t(y) * pitch, image.at(0, y), std::size_t(image.width) * 4);
+        });
+    if (!handle) return 0;
     // A small picture of one colour (the renderer's white for solid rectangles) looks the same
     // however it is scaled, so it cuts exactly under a clip.
     constexpr int kUniformUpTo = 64 * 64;
@@ -134,6 +119,7 @@ TextureHandle SdlGraphicsDevice::createTexture(int width, int height, bool opaqu
         }
     }
     SDL_UnlockTexture(texture);
+    // An opaque image copied without blending costs a sixth of a blended copy.
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return add(texture, width, height, false);
