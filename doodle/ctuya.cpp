@@ -1,6 +1,7 @@
 #include "doodle/ctuya.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "doodle/background_file.h"
 #include "doodle/stroke.h"
 #include "engine/log.h"
+#include "engine/texture_cache.h"
 #include "store/save_feedback.h"
 #include "store/saved_works_store.h"
 
@@ -43,6 +45,17 @@ engine::Sprite* canvasPicture(const std::string& file, engine::Vec2 place) {
     return picture;
 }
 
+// The background and the paper are shown only through the canvas, and at the screen's scale each
+// is nearly as large as the screen: once drawn into it, their pixels go until the canvas is reset.
+void drawIntoCanvas(engine::RenderTexture* canvas, std::initializer_list<engine::Sprite*> pictures) {
+    canvas->begin();
+    for (engine::Sprite* picture : pictures) canvas->drawNode(picture);
+    canvas->end();
+    for (engine::Sprite* picture : pictures)
+        if (engine::SpriteFrame* frame = picture->getSpriteFrame())
+            engine::TextureCache::instance().letPixelsGo(frame->texture());
+}
+
 }  // namespace
 
 engine::Scene* Ctuya::createScene() { return kit::createScene<Ctuya>("Ctuya"); }
@@ -66,7 +79,7 @@ bool Ctuya::init() {
 
     backgroundNumber_ = doodle::readBackgroundNumber();
     background_ = canvasPicture(backgroundPicture(backgroundNumber_), kBackgroundPlace);
-    canvas_->drawNode(background_.get());
+    drawIntoCanvas(canvas_, {background_.get()});
 
     stampFrame_ = engine::Sprite::create("xiangpidian.png")->getSpriteFrame();
     addzhi();
@@ -75,7 +88,7 @@ bool Ctuya::init() {
 
 void Ctuya::addzhi() {
     paper_ = canvasPicture("zhi.png", kPaperPlace);
-    canvas_->drawNode(paper_.get());
+    drawIntoCanvas(canvas_, {paper_.get()});
 
     track_ = kit::addSprite(this, "zhizhen.png", kit::kKnobTrack, 2);
     knob_ = kit::addSprite(this, "bianniu.png", kit::kKnobRest, 2);
@@ -180,11 +193,8 @@ void Ctuya::changebg() {
 void Ctuya::callback(float) { store::flyIntoButton(this, savedPicture_, kFlyStart, kit::kDoodleSave); }
 
 void Ctuya::resetCanvas() {
-    canvas_->begin();
     canvas_->clear(kTransparent);
-    canvas_->drawNode(background_.get());
-    canvas_->drawNode(paper_.get());
-    canvas_->end();
+    drawIntoCanvas(canvas_, {background_.get(), paper_.get()});
 }
 
 void Ctuya::drawSegment(engine::Vec2 from, engine::Vec2 to) {

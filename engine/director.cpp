@@ -85,6 +85,11 @@ void Director::setSkipUnchangedFrames(bool on) {
 
 void Director::frame(float dt) {
     if (!animating_ || ended_) return;
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     ++frames_;
     time_ += dt;
 

@@ -55,6 +55,10 @@ public:
     // Ends the app: the current frame finishes, the next one tears everything down.
     void end() { endRequested_ = true; }
     bool hasEnded() const { return ended_; }
+    // Whether a frame is being run (its scheduler, actions or drawing) rather than input being
+    // delivered between frames: a scene change asked for between frames takes effect before the
+    // scene on show is drawn again.
+    bool isInFrame() const { return inFrame_; }
 
     // One frame of dt seconds: scene change, scheduler, actions, draw to the screen, present, pool.
     void frame(float dt);
@@ -96,6 +100,7 @@ private:
     double interval_ = kDefaultFrameInterval;
     RefPtr<Scene> running_, next_;
     bool animating_ = true, endRequested_ = false, ended_ = false;
+    bool inFrame_ = false;
     bool skipUnchanged_ = true;
     // The screen scale the cached pictures were last made for, and one the screen has had for
     // `rescaleCountdown_` frames less than kFramesBeforeRescale.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/texture.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 
@@ -29,7 +30,10 @@ void Renderer::endTarget() {
 
 void Renderer::drawQuad(Texture* texture, const Rect& rect, float u0, float v0, float u1, float v1,
                         const Affine& toWorld, Color3B tint, std::uint8_t opacity) {
-    if (!texture || !texture->handle() || opacity == 0) return;
+    if (!texture || opacity == 0) return;
+    // A picture that let its pixels go is made again the moment it is drawn.
+    if (texture->pixelsGone() && !TextureCache::instance().restore(texture)) return;
+    if (!texture->handle()) return;
     // An opaque picture shown fully opaque needs no blending, which is several times cheaper.
     const BlendMode blend = texture->isOpaque() && opacity == 255 ? BlendMode::None : BlendMode::Alpha;
     queue(texture->handle(), blend, rect, u0, v0, u1, v1, toWorld, Color4B{tint.r, tint.g, tint.b, opacity}, texture);

@@ -18,7 +18,15 @@ Texture* Texture::create(TextureHandle handle, int pixelWidth, int pixelHeight, 
     return texture;
 }
 
+void Texture::letPixelsGo() {
+    if (handle_ && generation_ == platformGeneration() && platform().graphics)
+        platform().graphics->destroyTexture(handle_);
+    handle_ = 0;
+    pixelsGone_ = true;
+}
+
 void Texture::replace(TextureHandle handle, int pixelWidth, int pixelHeight) {
+    pixelsGone_ = false;
     if (handle_ && generation_ == platformGeneration() && platform().graphics)
         platform().graphics->destroyTexture(handle_);
     if (opacity_.empty()) opacityW_ = pixelWidth, opacityH_ = pixelHeight;

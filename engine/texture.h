@@ -29,6 +29,11 @@ public:
     // again for another screen scale); the old one is destroyed. Whoever shows this texture
     // shows the new pixels, at the same size in points.
     void replace(TextureHandle handle, int pixelWidth, int pixelHeight);
+    // Lets the device's copy of the pixels go (a large picture not to be shown for a while); the
+    // texture cache makes them again, in place, when the picture is drawn or asked for next.
+    // Its size and what counts as touched on it stay.
+    void letPixelsGo();
+    bool pixelsGone() const { return pixelsGone_; }
     // Marks the picture as fully opaque or not (a render texture that always holds an opaque background).
     void setOpaque(bool opaque) { opaque_ = opaque; }
     // Remembers, one bit a pixel, where `image` (the picture at one pixel a point, whatever
@@ -51,6 +56,7 @@ private:
     Size points_;
     int opacityW_, opacityH_;
     bool opaque_;
+    bool pixelsGone_ = false;
     std::vector<std::uint64_t> opacity_;  // keepOpacity's bits, rows of opacityWords_ words
     int opacityWords_ = 0;
     std::uint64_t generation_;  // the platform the handle belongs to

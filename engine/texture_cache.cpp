@@ -17,7 +17,8 @@ namespace engine {
 Texture* TextureCache::cached(const std::string& key, const FileStamp& stamp) {
     auto it = textures_.find(key);
     if (it == textures_.end()) return nullptr;
-    if (it->second.stamp == stamp) return it->second.texture.get();
+    if (it->second.stamp == stamp && (!it->second.texture->pixelsGone() || remake(it->second)))
+        return it->second.texture.get();
     textures_.erase(it);  // the file changed or went away since it was decoded
     return nullptr;
 }
@@ -209,11 +210,49 @@ std::vector<Texture*> TextureCache::addImageRects(const std::vector<std::string>
     return textures;
 }
 
+bool TextureCache::remake(Entry& entry) {
+    const ScreenScale scale = ScreenScale::current();
+    Made made = make(entry.source, scale, FileUtils::instance().sharperTwin(entry.source.path));
+    if (!made.ok) return false;
+    TextureHandle handle = 0;
+    try {
+        handle = toDevice(made);
+    } catch (const std::bad_alloc&) {
+        handle = 0;
+    }
+    if (!handle) return false;
+    entry.texture->replace(handle, made.width, made.height);
+    entry.scale = scale;
+    return true;
+}
+
+void TextureCache::letPixelsGo(Texture* texture) {
+    for (auto& [key, entry] : textures_)
+        if (entry.texture.get() == texture) texture->letPixelsGo();
+}
+
+std::size_t TextureCache::letPixelsGo() {
+    std::size_t gone = 0;
+    for (auto& [key, entry] : textures_) {
+        if (entry.texture->pixelsGone()) continue;
+        entry.texture->letPixelsGo();
+        ++gone;
+    }
+    return gone;
+}
+
+bool TextureCache::restore(Texture* texture) {
+    for (auto& [key, entry] : textures_)
+        if (entry.texture.get() == texture) return remake(entry);
+    return false;
+}
+
 std::size_t TextureCache::matchScreen() {
     const ScreenScale scale = ScreenScale::current();
     std::vector<Entry*> stale;
+    // A picture whose pixels are gone is made at the screen's scale when it comes back.
     for (auto& [key, entry] : textures_)
-        if (!(entry.scale == scale)) stale.push_back(&entry);
+        if (!(entry.scale == scale) && !entry.texture->pixelsGone()) stale.push_back(&entry);
     if (stale.empty()) return 0;
     std::vector<Made> made(stale.size());
     DecodePool::instance().forEach(stale.size(), [&](std::size_t i) {

@@ -49,6 +49,16 @@ public:
     // whoever shows one shows it at the new scale. Returns how many were made again.
     std::size_t matchScreen();
 
+    // Lets the pixels of `texture` go (see Texture::letPixelsGo), when it is one of the cache's:
+    // a picture drawn only into a canvas, between the times it is drawn there.
+    void letPixelsGo(Texture* texture);
+    // The same for every picture: the scene on show will not be drawn again, and the next one
+    // makes again only what it shows. Returns how many let go.
+    std::size_t letPixelsGo();
+    // Makes the pixels of a texture that let them go again, in place; false when it is not one of
+    // the cache's or no longer loads (it then draws nothing).
+    bool restore(Texture* texture);
+
     // Forgets the texture (a picture scrolled far away): it goes when its last holder lets go.
     void removeTexture(Texture* texture);
     // Forgets every texture that nothing else holds; returns how many it forgot.
@@ -85,6 +95,8 @@ private:
         Source source;
         ScreenScale scale;  // the screen scale it was made for
     };
+    // Makes an entry's pixels again at the screen's scale now, in place; false when it cannot.
+    bool remake(Entry& entry);
     static std::string rectKey(const std::string& path, long x0, long y0, long w, long h, int denominator);
     // Decodes and scales; touches nothing shared, so it runs on any thread.
     static Made make(const Source& source, ScreenScale scale, const std::string& twin);

@@ -1,7 +1,9 @@
 #include "app/kit/scene_router.h"
 
 #include "app/kit/scene_kit.h"
+#include "engine/director.h"
 #include "engine/log.h"
+#include "engine/texture_cache.h"
 
 namespace kit {
 
@@ -46,7 +48,13 @@ engine::Scene* SceneRouter::create(SceneId id) const {
     return nullptr;
 }
 
-void SceneRouter::change(SceneId id) const { kit::changeScene(create(id)); }
+void SceneRouter::change(SceneId id) const {
+    // Asked for between frames (a touch, the back key), the change takes effect before the scene
+    // on show is drawn again: its pictures let their pixels go before the next scene makes its
+    // own, so that two scenes' pictures, each as large as the screen, are never held together.
+    if (!engine::Director::instance().isInFrame()) engine::TextureCache::instance().letPixelsGo();
+    kit::changeScene(create(id));
+}
 
 void changeScene(SceneId id) { SceneRouter::instance().change(id); }
 
