@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
+#include "engine/texture_cache.h"
 #include "engine/view.h"
 #include "tests/support/harness.h"
 
@@ -105,6 +106,38 @@ TEST(PictureAtScreenScale, IsMadeAgainInPlaceOnceTheScreenKeepsANewSize) {
     view->setScreenSize(1024, 576);
     h.frames(settle);
     EXPECT_EQ(texture->pixelWidth(), 80);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture that let its pixels go shows exactly as before once it is drawn or asked for again.
+TEST(PictureAtScreenScale, ThatLetItsPixelsGoIsMadeAgainWhenDrawnOrAskedFor) {
+    Harness h(1920, 1080);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* button = engine::Sprite::create("return.png");
+    button->setPosition(300, 200);
+    scene->addChild(button);
+    h.start(scene);
+    const engine::Image before = h.screen();
+    engine::Texture* texture = button->getSpriteFrame()->texture();
+    engine::TextureCache& cache = engine::TextureCache::instance();
+
+    // Drawn again: made again in place.
+    cache.letPixelsGo(texture);
+    EXPECT_TRUE(texture->pixelsGone());
+    EXPECT_EQ(texture->handle(), 0u);
+    engine::Director::instance().redrawAll();
+    h.frames(1);
+    EXPECT_FALSE(texture->pixelsGone());
+    EXPECT_EQ(h.screen().pixels, before.pixels);
+
+    // Asked for again (a scene built next): the same texture, made again.
+    EXPECT_EQ(cache.letPixelsGo(), cache.size());
+    EXPECT_EQ(cache.addImage("return.png"), texture);
+    EXPECT_FALSE(texture->pixelsGone());
+    EXPECT_EQ(texture->pixelWidth(), 150);
 }
 
 }  // namespace
