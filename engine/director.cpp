@@ -131,7 +131,10 @@ void Director::frame(float dt) {
     getActionManager().update(dt);
     followScreenScale();
 
-    if (GraphicsDevice* device = platform().graphics) {
+    GraphicsDevice* device = platform().graphics;
+    if (keepScreen_) device = nullptr;  // the old scene's pictures are gone: the next frame shows the new one
+    keepScreen_ = false;
+    if (device) {
         Renderer& r = renderer();
         int width = view_ ? view_->screenWidth() : 0, height = view_ ? view_->screenHeight() : 0;
         if (width <= 0 || height <= 0) {
@@ -148,6 +151,14 @@ void Director::frame(float dt) {
     }
 
     AutoreleasePool::current().drain();
+}
+
+void Director::letScenePicturesGo() {
+    if (inFrame_) {
+        if (ScreenScale::current().isOne()) return;
+        keepScreen_ = true;
+    }
+    TextureCache::instance().letPixelsGo();
 }
 
 void Director::followScreenScale() {

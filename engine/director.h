@@ -55,10 +55,14 @@ public:
     // Ends the app: the current frame finishes, the next one tears everything down.
     void end() { endRequested_ = true; }
     bool hasEnded() const { return ended_; }
-    // Whether a frame is being run (its scheduler, actions or drawing) rather than input being
-    // delivered between frames: a scene change asked for between frames takes effect before the
-    // scene on show is drawn again.
-    bool isInFrame() const { return inFrame_; }
+    // The scene on show is about to be replaced: every picture lets its pixels go (see
+    // TextureCache::letPixelsGo), so that the next scene, built now, makes again only what it
+    // shows and two scenes' pictures are never held together. Asked for between frames (a touch,
+    // the back key), the replacement takes effect before the scene on show is drawn again; asked
+    // for within a frame (a timer, an action), that frame keeps the screen as it is rather than
+    // draw the old scene once more. At a screen scale of one, where pictures are small, a frame
+    // is always drawn as it was and nothing is let go within one.
+    void letScenePicturesGo();
 
     // One frame of dt seconds: scene change, scheduler, actions, draw to the screen, present, pool.
     void frame(float dt);
@@ -101,6 +105,7 @@ private:
     RefPtr<Scene> running_, next_;
     bool animating_ = true, endRequested_ = false, ended_ = false;
     bool inFrame_ = false;
+    bool keepScreen_ = false;  // this frame is not drawn (letScenePicturesGo)
     bool skipUnchanged_ = true;
     // The screen scale the cached pictures were last made for, and one the screen has had for
     // `rescaleCountdown_` frames less than kFramesBeforeRescale.

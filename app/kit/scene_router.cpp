@@ -3,7 +3,6 @@
 #include "app/kit/scene_kit.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "engine/texture_cache.h"
 
 namespace kit {
 
@@ -49,10 +48,9 @@ engine::Scene* SceneRouter::create(SceneId id) const {
 }
 
 void SceneRouter::change(SceneId id) const {
-    // Asked for between frames (a touch, the back key), the change takes effect before the scene
-    // on show is drawn again: its pictures let their pixels go before the next scene makes its
-    // own, so that two scenes' pictures, each as large as the screen, are never held together.
-    if (!engine::Director::instance().isInFrame()) engine::TextureCache::instance().letPixelsGo();
+    // The scene on show lets its pictures go before the next one makes its own: at a screen's
+    // scale each background is as large as the screen, and two scenes' are never held together.
+    engine::Director::instance().letScenePicturesGo();
     kit::changeScene(create(id));
 }
 
