@@ -50,6 +50,9 @@ public:
                    engine::BlendMode blend) override;
     void readPixelsInto(engine::Image& into) override;
     void present() override;
+    void releaseSpareMemory() override {
+        if (inner_) inner_->releaseSpareMemory();
+    }
     // Passed through to the inner device; standing alone nothing is clipped (frames are drawn whole).
     bool canClip() const override;
     void setClip(const engine::PixelBox* box) override;

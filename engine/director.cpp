@@ -159,6 +159,8 @@ void Director::letScenePicturesGo() {
         keepScreen_ = true;
     }
     TextureCache::instance().letPixelsGo();
+    // The painter's buffers, grown for the old scene's largest turned picture (a flying copy), too.
+    if (platform().graphics) renderer().device().releaseSpareMemory();
 }
 
 void Director::followScreenScale() {

@@ -82,6 +82,10 @@ public:
     // Shows the screen target.
     virtual void present() = 0;
 
+    // Lets go of what the device keeps between frames only to be quicker (buffers grown for the
+    // largest picture painted so far); it grows them again when needed.
+    virtual void releaseSpareMemory() {}
+
     // Partial redraws. A device whose screen keeps its pixels from one frame to the next, and
     // that can limit drawing to a box, lets the screen recorder draw a frame only where it
     // changed; any other device is drawn whole whenever something changes.

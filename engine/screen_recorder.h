@@ -48,6 +48,7 @@ public:
     void clear(Color4B colour) override;
     void drawQuads(TextureHandle texture, const Quad* quads, int count, BlendMode blend) override;
     void readPixelsInto(Image& into) override { inner_.readPixelsInto(into); }
+    void releaseSpareMemory() override { inner_.releaseSpareMemory(); }
     // Draws and shows the held-back frame where it differs from the one on show.
     void present() override;
 

@@ -318,6 +318,14 @@ bool SdlGraphicsDevice::readSource(const DeviceTexture& texture, PixelSource& so
     return true;
 }
 
+void SdlGraphicsDevice::releaseSpareMemory() {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
+    scratchW_ = scratchH_ = 0;
+    std::vector<std::uint32_t>().swap(sourceCopy_);
+    std::vector<SDL_Vertex>().swap(geometry_);
+}
+
 SDL_Texture* SdlGraphicsDevice::scratch(int w, int h) {
     if (scratch_ && scratchW_ >= w && scratchH_ >= h) return scratch_;
     if (scratch_) SDL_DestroyTexture(scratch_);

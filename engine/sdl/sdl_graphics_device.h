@@ -32,6 +32,9 @@ public:
     void drawQuads(TextureHandle texture, const Quad* quads, int count, BlendMode blend) override;
     void readPixelsInto(Image& into) override;
     void present() override;
+    // The painter's scratch texture (as large as the largest turned picture painted, up to the
+    // screen) and the copy of a render texture painted from.
+    void releaseSpareMemory() override;
     // The software renderer's screen keeps its pixels between frames; a GPU's back buffer does not.
     bool canClip() const override { return copiesAreCheaper_; }
     void setClip(const PixelBox* box) override;
