@@ -141,7 +141,8 @@ CRAYONBOX_SPAN_NOINLINE CRAYONBOX_SPAN_CLONES void copySpan(std::uint32_t* __res
 
 // The texels along one span of a picture turned (the title's bear), filtered and blended: where
 // all four texels around a point are transparent nothing is drawn, exactly as blending their mix
-// would leave the pixel, and a turned sprite's corners are mostly that.
+// would leave the pixel, and a turned sprite's corners are mostly that; where all four are the
+// same texel (the flat colours inside a drawing), their mix is that texel, without mixing.
 CRAYONBOX_SPAN_NOINLINE CRAYONBOX_SPAN_CLONES void blendSpanFiltered(std::uint32_t* __restrict out, int n,
                                                                const std::uint8_t* __restrict texels, int pitch,
                                                                std::int32_t fu, std::int32_t fv, std::int32_t du,
@@ -152,9 +153,14 @@ CRAYONBOX_SPAN_NOINLINE CRAYONBOX_SPAN_CLONES void blendSpanFiltered(std::uint32
         const int x1 = std::min(std::max((u >> 16) + 1, 0), maxU), y1 = std::min(std::max((v >> 16) + 1, 0), maxV);
         const auto* top = reinterpret_cast<const std::uint32_t*>(texels + std::ptrdiff_t(y0) * pitch);
         const auto* bottom = reinterpret_cast<const std::uint32_t*>(texels + std::ptrdiff_t(y1) * pitch);
-        if (((top[x0] | top[x1] | bottom[x0] | bottom[x1]) >> 24) == 0) continue;
+        const std::uint32_t a = top[x0], b = top[x1], c = bottom[x0], d = bottom[x1];
+        if (((a | b | c | d) >> 24) == 0) continue;
+        if (a == b && a == c && a == d) {
+            out[k] = over(a, out[k]);
+            continue;
+        }
         const std::uint32_t wx = (std::uint32_t(u) >> 8) & 255, wy = (std::uint32_t(v) >> 8) & 255;
-        out[k] = over(mix(mix(top[x0], top[x1], wx), mix(bottom[x0], bottom[x1], wx), wy), out[k]);
+        out[k] = over(mix(mix(a, b, wx), mix(c, d, wx), wy), out[k]);
     }
 }
 
