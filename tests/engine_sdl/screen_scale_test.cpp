@@ -19,6 +19,16 @@ namespace {
 
 using testsupport::Harness;
 
+// A scene of one sprite of `file` at `place`, started on the harness.
+engine::Sprite* showAlone(Harness& h, const std::string& file, engine::Vec2 place) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setPosition(place);
+    scene->addChild(sprite);
+    h.start(scene);
+    return sprite;
+}
+
 struct ScaleRow {
     int width, height;     // the screen
     int pixelW, pixelH;    // the return button's texture there (80 x 80 points)
@@ -31,11 +41,7 @@ class PictureAtScreenScale : public ::testing::TestWithParam<ScaleRow> {};
 TEST_P(PictureAtScreenScale, IsMadeAtTheSizeItIsShownAtAndKeepsItsPoints) {
     const ScaleRow& row = GetParam();
     Harness h(row.width, row.height);
-    engine::Scene* scene = engine::Scene::create();
-    engine::Sprite* button = engine::Sprite::create("return.png");
-    button->setPosition(512, 288);
-    scene->addChild(button);
-    h.start(scene);
+    engine::Sprite* button = showAlone(h, "return.png", {512, 288});
     const engine::Texture* texture = button->getSpriteFrame()->texture();
     EXPECT_EQ(texture->pixelWidth(), row.pixelW);
     EXPECT_EQ(texture->pixelHeight(), row.pixelH);
@@ -58,11 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, PictureAtScreenScale,
 // At exactly twice the design size the twin is shown texel for pixel: the screen is the twin.
 TEST(PictureAtScreenScale, ComesFromItsTwinWhereTheScreenEnlarges) {
     Harness h(2048, 1152);
-    engine::Scene* scene = engine::Scene::create();
-    engine::Sprite* background = engine::Sprite::create("selectbg.jpg");
-    background->setPosition(512, 288);
-    scene->addChild(background);
-    h.start(scene);
+    showAlone(h, "selectbg.jpg", {512, 288});
     engine::Image twin;
     ASSERT_TRUE(engine::platform().images->load(Harness::assetDir() + "2x/selectbg.jpg", twin));
     ASSERT_EQ(twin.width, 2048);
@@ -77,11 +79,7 @@ TEST(PictureAtScreenScale, ComesFromItsTwinWhereTheScreenEnlarges) {
 
 TEST(PictureAtScreenScale, IsMadeAgainInPlaceOnceTheScreenKeepsANewSize) {
     Harness h(1024, 576);
-    engine::Scene* scene = engine::Scene::create();
-    engine::Sprite* button = engine::Sprite::create("return.png");
-    button->setPosition(512, 288);
-    scene->addChild(button);
-    h.start(scene);
+    engine::Sprite* button = showAlone(h, "return.png", {512, 288});
     const engine::Texture* texture = button->getSpriteFrame()->texture();
     ASSERT_EQ(texture->pixelWidth(), 80);
     engine::View* view = engine::Director::instance().getView();
@@ -115,11 +113,7 @@ namespace {
 // A picture that let its pixels go shows exactly as before once it is drawn or asked for again.
 TEST(PictureAtScreenScale, ThatLetItsPixelsGoIsMadeAgainWhenDrawnOrAskedFor) {
     Harness h(1920, 1080);
-    engine::Scene* scene = engine::Scene::create();
-    engine::Sprite* button = engine::Sprite::create("return.png");
-    button->setPosition(300, 200);
-    scene->addChild(button);
-    h.start(scene);
+    engine::Sprite* button = showAlone(h, "return.png", {300, 200});
     const engine::Image before = h.screen();
     engine::Texture* texture = button->getSpriteFrame()->texture();
     engine::TextureCache& cache = engine::TextureCache::instance();
