@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "engine/log.h"
 #include "engine/trace.h"
@@ -105,13 +106,33 @@ constexpr unsigned kRenameNoReplace = 1u << 0;
 // Where a write's temporary files start: the rest is the file's name and six random characters.
 std::string temporaryPrefix() { return std::string(FileUtils::kOwnPrefix) + "write-"; }
 
+// Six letters and digits, different each time: the end of a temporary file's name.
+std::string randomSuffix() {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // One generator a thread: writes may run on a worker thread.
+    thread_local std::mt19937_64 generator = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), unsigned(::getpid())};
+        return std::mt19937_64(seed);
+    }();
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+    std::string suffix(6, 'x');
+    for (char& c : suffix) c = kChars[pick(generator)];
+    return suffix;
+}
+
 // A new temporary file beside `base` in `dir`, locked for as long as it stays open: a game that
 // starts meanwhile sees the lock and leaves it alone. -1 when none can be made.
 int createLockedTemporary(const std::string& dir, const std::string& base, std::string& temp) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        temp = dir + temporaryPrefix() + base + ".XXXXXX";
-        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (fd < 0) return -1;
+        temp = dir + temporaryPrefix() + base + "." + randomSuffix();
+        // Made with 0666 for the umask to narrow, as any program's new file is: the user's umask
+        // decides who else may read the pictures and settings (mkstemp's 0600 would ignore it).
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
         struct stat st {};
         // Between its creation and the lock a starting game may have taken it for a leftover
         // and removed it: then another name is taken.
@@ -171,7 +192,6 @@ FileUtils::Created FileUtils::writeThroughTemporary(const std::string& name, con
         const int lockFd = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
         if (fd >= 0 && lockFd < 0) ::close(fd);
         if (lockFd >= 0) {
-            ::fchmod(fd, 0644);
             failedStep = "write";
             bool written = writeAll(fd, data, size);
             if (written && synced) {
@@ -294,7 +314,7 @@ bool FileUtils::removeWritableFile(const std::string& name) {
 }
 
 namespace {
-// "<prefix><name>.XXXXXX": the temporary name writeThroughTemporary gives mkostemp.
+// "<prefix><name>.XXXXXX": the temporary name createLockedTemporary makes.
 bool isTemporaryName(const std::string& file) {
     constexpr std::size_t kSuffix = 6;
     const std::string prefix = temporaryPrefix();
