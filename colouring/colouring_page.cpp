@@ -185,7 +185,7 @@ engine::Sprite* ColouringPage::regionByRectangles(int i, engine::Vec2 touch) con
 }
 
 void ColouringPage::save() {
-    const int number = store::saveWithShutter(saveButton_);
+    const int number = store::saveFromButton(saveButton_);
     if (number == 0) return;  // ten pictures already, or the disk refused: nothing flies
     savedPicture_ = number;
     // Its own run for every save, also while an earlier one still waits.

@@ -246,7 +246,7 @@ void Ctuya::clear() {
 }
 
 void Ctuya::save() {
-    const int number = store::saveWithShutter(saveButton_);
+    const int number = store::saveFromButton(saveButton_);
     if (number == 0) return;  // ten pictures already (or the disk refused): nothing flies
     savedPicture_ = number;
     // Every save flies its own copy: the key carries the picture's number, so that a run still

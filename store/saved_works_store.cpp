@@ -215,14 +215,14 @@ int readCounter() { return settleCounter(pictureNumbersPresent()); }
 
 int countPictures() { return countLoading(pictureNumbersPresent(), INT_MAX); }
 
-int savePicture() {
+SaveResult trySavePicture() {
     // One save at a time among all the games on this folder: the count, the cap and the number
     // hold across them.
     engine::DirectoryLock lock(kLockWaitSeconds);
-    if (!lock.held()) return 0;
+    if (!lock.held()) return {};
     const std::vector<int> present = pictureNumbersPresent();
     const int counter = settleCounter(present);
-    if (countLoading(present, kMaxPictures) >= kMaxPictures) return 0;
+    if (countLoading(present, kMaxPictures) >= kMaxPictures) return {0, true};
     engine::RenderTexture* picture = captureTarget();
     picture->clear(engine::Color4B{0, 0, 0, 0});
     picture->begin();
@@ -244,11 +244,11 @@ int savePicture() {
             // The engine's own encoder made it and the write was checked: the next count need
             // not decode it to know it loads.
             engine::LoadableImageFiles::instance().noteOwnChange(fullPath(number));
-            return number;
+            return {number, false};
         }
         if (created == engine::FileUtils::Created::Failed) {
             engine::Log::write(engine::LogLevel::Warning, kLogTag, "cannot write %s", pictureName(number).c_str());
-            if (++failures == kSaveAttempts) return 0;
+            if (++failures == kSaveAttempts) return {};
         }
         if (!lowest && number < INT_MAX) {
             ++number;
@@ -258,8 +258,10 @@ int savePicture() {
         }
     }
     engine::Log::write(engine::LogLevel::Warning, kLogTag, "no picture number left");
-    return 0;
+    return {};
 }
+
+int savePicture() { return trySavePicture().number; }
 
 namespace {
 

@@ -45,12 +45,22 @@ int readCounter();
 // by the same rule as listing, so the two always agree about which pictures there are.
 int countPictures();
 
+// What a save came to: the number the picture took (0 when nothing was kept), and whether it was
+// the cap of ten pictures that stopped it. A child is shown the cap; a disk that refused the write
+// or another game that kept the folder locked is the log's to tell.
+struct SaveResult {
+    int number = 0;
+    bool full = false;
+};
+
 // Draws the running scene into a 1024 x 576 picture and saves it under the counter's number
 // (never over an existing file, even one another game writes at the same moment), then moves the
 // counter past it; once the counter can go no higher, under the lowest free number. Games on the
-// same folder save one at a time, so the cap of ten holds across them. Returns the number used,
-// or 0 when nothing was saved (ten pictures already, the write failed, or another game kept the
-// folder locked).
+// same folder save one at a time, so the cap of ten holds across them. Nothing is saved when
+// there are ten pictures already (`full`), the write failed, or another game kept the folder
+// locked.
+SaveResult trySavePicture();
+// trySavePicture's number alone: the number used, or 0 when nothing was saved.
 int savePicture();
 
 // The pictures that load, in ascending number, each as a new sprite with the crop. Sprites

@@ -71,6 +71,7 @@ const NamedAsset kAssets[] = {
     // Doodle
     {"tuyabg1.jpg", Kind::Image, kScreenW, kScreenH}, {"tuyabg2.jpg", Kind::Image, kScreenW, kScreenH},
     {"tuyabg3.jpg", Kind::Image, kScreenW, kScreenH}, {"tuyabg4.jpg", Kind::Image, kScreenW, kScreenH},
+    {"mantishi.png", Kind::Image, 312, 84},
     {"zhi.png", Kind::Image, 880, 440}, {"xiangpidian.png", Kind::Image, 40, 40},
     {"huabibg.png", Kind::Image, 780, 100}, {"zhizhen.png", Kind::Image, 40, 240},
     {"bianniu.png", Kind::Image, 64, 40}, {"unbianniu.png", Kind::Image, 64, 40},
@@ -364,7 +365,7 @@ TEST(AssetTable, NamesEveryFileOnce) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name is listed twice";
-    EXPECT_EQ(names.size(), 178u);
+    EXPECT_EQ(names.size(), 179u);
 }
 
 // Every image drawn from SVG has a twin at twice the width and height, for a large screen to scale

@@ -375,7 +375,7 @@ TEST_F(Page, TwoSavesFiveFramesApartFlyTwoCopies) {
             << "copy " << (copy == copies[0] ? "one" : "two") << " does not show";
 }
 
-TEST_F(Page, WithTenPicturesSaveOnlySoundsAndLooksPressed) {
+TEST_F(Page, WithTenPicturesSaveOnlyLooksPressedAndMakesNoSound) {
     open(Cdongwu::createScene());
     for (int i = 0; i < 10; ++i) {
         h.tap(850, 50);
@@ -385,12 +385,15 @@ TEST_F(Page, WithTenPicturesSaveOnlySoundsAndLooksPressed) {
     h.clearTrace();
     std::size_t before = page->getChildren().size();
     h.down(850, 50);
-    EXPECT_EQ(h.count("effect", "file", "zhaoxiang.mp3"), 1);
+    EXPECT_EQ(h.count("effect", "file", "zhaoxiang.mp3"), 0) << "no shutter for a picture that is not kept";
     EXPECT_TRUE(showsImage(page->saveButton(), "unbaocunanniu.png"));
     h.up(850, 50);
     h.frames(10);
     EXPECT_FALSE(engine::FileUtils::instance().writableFileExists("11.jpg"));
     EXPECT_EQ(engine::FileUtils::instance().readWritableFile("count.txt").value_or(""), "11");
+    // No copy flies; the full-gallery hint is the one child more, and it goes.
+    EXPECT_EQ(page->getChildren().size(), before + 1);
+    h.wait(2.0);
     EXPECT_EQ(page->getChildren().size(), before);
 }
 

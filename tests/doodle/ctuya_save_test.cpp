@@ -1,4 +1,4 @@
-// Saving a doodle: the shutter, the pressed button in the picture, the store's numbering, and
+// Saving a doodle: the shutter once the picture is kept, the pressed button in the picture, the store's numbering, and
 // the tilted copy that flies into the save button. Saved JPEGs are decoded back and compared
 // with the screen as it looked at the moment of the touch.
 
@@ -144,7 +144,7 @@ TEST_F(Doodle, TwoSavesFiveFramesApartGiveTwoPicturesAndTwoCopiesOnScreen) {
             << "copy " << (copy == copies[0] ? "one" : "two") << " does not show";
 }
 
-TEST_F(Doodle, WithTenPicturesSavingOnlySoundsAndPresses) {
+TEST_F(Doodle, WithTenPicturesSavingOnlyPressesAndShakesSilently) {
     const std::string jpeg = solidJpeg({40, 120, 200, 255});
     ASSERT_FALSE(jpeg.empty());
     for (int n = 1; n <= 10; ++n) writeDataFile(h.dataDir(), std::to_string(n) + ".jpg", jpeg);
@@ -152,7 +152,7 @@ TEST_F(Doodle, WithTenPicturesSavingOnlySoundsAndPresses) {
     open();
     const engine::Image before = tuya->canvas()->readPixels();
     touchDown(tuya->saveButton());
-    EXPECT_EQ(shutters(h), 1);
+    EXPECT_EQ(shutters(h), 0) << "no shutter for a picture that is not kept";
     EXPECT_TRUE(showsImage(tuya->saveButton(), "unbaocunanniu.png"));
     h.up(955, 50);
     h.wait(0.3);
