@@ -139,28 +139,33 @@ CRAYONBOX_SPAN_NOINLINE CRAYONBOX_SPAN_CLONES void copySpan(std::uint32_t* __res
     }
 }
 
-// The texels along one span of a picture turned (the title's bear), filtered and blended: where
-// all four texels around a point are transparent nothing is drawn, exactly as blending their mix
-// would leave the pixel, and a turned sprite's corners are mostly that; where all four are the
-// same texel (the flat colours inside a drawing), their mix is that texel, without mixing.
+// Straight alpha blending as over() does it, with no shortcut: over()'s two early answers (a source
+// alpha of 255 or 0) are what this formula gives anyway, and without branches a span of these runs
+// several pixels at a time.
+inline std::uint32_t overAlways(std::uint32_t src, std::uint32_t dst) {
+    const std::uint32_t sa = src >> 24, keep = 255 - sa;
+    const std::uint32_t rb = div255Lanes((dst & 0xff00ffu) * keep + (src & 0xff00ffu) * sa + 0x007f007fu);
+    const std::uint32_t agSource = 0x00ff0000u | ((src >> 8) & 255);
+    const std::uint32_t ag = div255Lanes(((dst >> 8) & 0xff00ffu) * keep + agSource * sa + 0x007f007fu);
+    return rb | ag << 8;
+}
+
+// The texels along one span of a picture turned (the title's bear), filtered and blended as
+// bilinear() and over() do it, written without branches so that the compiler fetches and mixes
+// several pixels at once (eight with AVX2).
 CRAYONBOX_SPAN_NOINLINE CRAYONBOX_SPAN_CLONES void blendSpanFiltered(std::uint32_t* __restrict out, int n,
-                                                               const std::uint8_t* __restrict texels, int pitch,
-                                                               std::int32_t fu, std::int32_t fv, std::int32_t du,
-                                                               std::int32_t dv, int maxU, int maxV) {
-    for (int k = 0; k < n; ++k, fu += du, fv += dv) {
-        const std::int32_t u = fu - 32768, v = fv - 32768;
-        const int x0 = std::clamp(u >> 16, 0, maxU), y0 = std::clamp(v >> 16, 0, maxV);
-        const int x1 = std::min(std::max((u >> 16) + 1, 0), maxU), y1 = std::min(std::max((v >> 16) + 1, 0), maxV);
-        const auto* top = reinterpret_cast<const std::uint32_t*>(texels + std::ptrdiff_t(y0) * pitch);
-        const auto* bottom = reinterpret_cast<const std::uint32_t*>(texels + std::ptrdiff_t(y1) * pitch);
-        const std::uint32_t a = top[x0], b = top[x1], c = bottom[x0], d = bottom[x1];
-        if (((a | b | c | d) >> 24) == 0) continue;
-        if (a == b && a == c && a == d) {
-            out[k] = over(a, out[k]);
-            continue;
-        }
+                                                               const std::uint32_t* __restrict texels,
+                                                               int rowLength, std::int32_t fu, std::int32_t fv,
+                                                               std::int32_t du, std::int32_t dv, int maxU, int maxV) {
+    for (int k = 0; k < n; ++k) {
+        const std::int32_t u = fu + k * du - 32768, v = fv + k * dv - 32768;
+        const int x = u >> 16, y = v >> 16;
+        const int x0 = std::min(std::max(x, 0), maxU), y0 = std::min(std::max(y, 0), maxV);
+        const int x1 = std::min(std::max(x + 1, 0), maxU), y1 = std::min(std::max(y + 1, 0), maxV);
+        const std::uint32_t a = texels[y0 * rowLength + x0], b = texels[y0 * rowLength + x1];
+        const std::uint32_t c = texels[y1 * rowLength + x0], d = texels[y1 * rowLength + x1];
         const std::uint32_t wx = (std::uint32_t(u) >> 8) & 255, wy = (std::uint32_t(v) >> 8) & 255;
-        out[k] = over(mix(mix(a, b, wx), mix(c, d, wx), wy), out[k]);
+        out[k] = overAlways(mix(mix(a, b, wx), mix(c, d, wx), wy), out[k]);
     }
 }
 
@@ -398,7 +403,7 @@ void TrianglePainter::paintTriangle(const Vertex& a, const Vertex& b, const Vert
         } else if (plain && blend_ && filter && dv == 0) {
             blendRowFiltered(out, n, sourceBytes, sourcePitch, fu, fv, du, maxU, maxV);
         } else if (plain && blend_ && filter) {
-            blendSpanFiltered(out, n, sourceBytes, sourcePitch, fu, fv, du, dv, maxU, maxV);
+            blendSpanFiltered(out, n, source_.pixels, source_.pitch / 4, fu, fv, du, dv, maxU, maxV);
         } else if (plain && blend_) {
             for (int k = 0; k < n; ++k) {
                 out[k] = over(texel(fu, fv), out[k]);
