@@ -46,6 +46,17 @@ int runGame(const Options& options, const char* argv0) {
     if (!DesktopPaths::findAssetDir(options.assetDir, DesktopPaths::executableDir(argv0), assetDir, error))
         return fail(error);
 
+    engine::AudioPlayer::instance().setMuted(options.mute);
+    const std::string language = options.language.empty() ? GameLanguage::fromEnvironment() : options.language;
+    if (!DesktopPaths::checkAssetDir(assetDir, language, error)) return fail(error);
+    engine::FileUtils::instance().setLanguage(language);
+
+    std::string dataDirWarning;
+    const std::string dataDir = DesktopPaths::chooseDataDir(options.dataDir, dataDirWarning);
+    // A folder that cannot serve is refused before anything starts; only a system without any
+    // per-user folder (the warning) plays on, saving nothing, as it says.
+    if (dataDirWarning.empty() && !DesktopPaths::prepareDataDir(dataDir, error)) return fail(error);
+
     TraceWriter trace;
     if (!options.traceFile.empty()) {
         if (!trace.open(options.traceFile, error)) return fail(error);
@@ -53,13 +64,6 @@ int runGame(const Options& options, const char* argv0) {
         if (!options.headless) trace.setClock([startTime] { return SdlPlatform::now() - startTime; });
         trace.install();
     }
-
-    std::string dataDirWarning;
-    const std::string dataDir = DesktopPaths::chooseDataDir(options.dataDir, dataDirWarning);
-
-    engine::AudioPlayer::instance().setMuted(options.mute);
-    const std::string language = options.language.empty() ? GameLanguage::fromEnvironment() : options.language;
-    engine::FileUtils::instance().setLanguage(language);
 
     GameSession session;
     std::unique_ptr<SdlPlatform> platform;

@@ -1,5 +1,10 @@
 #include "app/desktop/desktop_paths.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +19,23 @@ namespace {
 std::string withSeparator(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
+}
+
+// mkdir -p with the mode the file utilities give the folders they make (the umask narrows it);
+// false with errno when the folder is not there at the end.
+bool makeDirectories(const std::string& dir) {
+    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        const std::string part = dir.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -65,6 +87,40 @@ bool DesktopPaths::findAssetDir(const std::string& requested, const std::string&
     for (std::size_t i = 0; i < candidates.size(); ++i) error += (i ? " and " : " ") + candidates[i];
     error += "; name the directory with --assets DIR";
     return false;
+}
+
+bool DesktopPaths::checkAssetDir(const std::string& assetDir, const std::string& language, std::string& error) {
+    const std::string dir = withSeparator(assetDir);
+    const std::string localised = dir + language + "/";
+    std::error_code ec;
+    // Any file of that name will do: this tells the game's folder from another, and a picture
+    // that cannot be read is the loader's to report, by name, as for every other picture.
+    if (fs::exists(localised + kTitleAsset, ec) || fs::exists(dir + kTitleAsset, ec)) return true;
+    error = "the asset folder " + assetDir + " holds none of the game's pictures (no " + kTitleAsset + " in " +
+            localised + " or in " + dir + "); name the folder of the images with --assets DIR";
+    return false;
+}
+
+bool DesktopPaths::prepareDataDir(const std::string& dataDir, std::string& error) {
+    const std::string advice = "; name another folder with --data-dir DIR";
+    std::error_code ec;
+    const fs::file_status status = fs::status(dataDir, ec);
+    if (!fs::exists(status)) {
+        // Missing (or below something that is not a folder): made as the file utilities make it.
+        if (!makeDirectories(dataDir)) {
+            error = "the data folder " + dataDir + " cannot be made: " + std::strerror(errno) + advice;
+            return false;
+        }
+    } else if (!fs::is_directory(status)) {
+        error = "the data folder " + dataDir + " is not a folder" + advice;
+        return false;
+    }
+    // access() also hears of a read-only file system, which the folder's mode does not show.
+    if (::access(dataDir.c_str(), R_OK | W_OK | X_OK) != 0) {
+        error = "the data folder " + dataDir + " cannot be written and read: " + std::strerror(errno) + advice;
+        return false;
+    }
+    return true;
 }
 
 std::string DesktopPaths::chooseDataDir(const std::string& requested, std::string& warning) {

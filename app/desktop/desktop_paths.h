@@ -26,6 +26,20 @@ public:
     // be made, so nothing is written anywhere unexpected.
     static std::string chooseDataDir(const std::string& requested, std::string& warning);
 
+    // Refuses, with `error` naming the folder and what is wrong, an asset folder that holds none
+    // of the game's pictures: the title's background is looked up as the game looks it up, in
+    // the language's folder, then in the common one. A game started on such a folder would show
+    // nothing at all.
+    static bool checkAssetDir(const std::string& assetDir, const std::string& language, std::string& error);
+
+    // Makes the data folder when it is missing (with every folder on the way, as the file utilities
+    // would), then refuses, with `error` naming it and what is wrong, one the game could not keep
+    // pictures in: something other than a folder (a file, /dev/null), or a folder it may not read
+    // and write. A game started on it would lose every picture the child made.
+    static bool prepareDataDir(const std::string& dataDir, std::string& error);
+
+    // The picture of the title screen, which every asset folder holds for each language.
+    static constexpr const char* kTitleAsset = "mainbg.png";
     // A file every real asset directory holds in its common folder (it carries no words).
     static constexpr const char* kMarkerAsset = "play.png";
 };

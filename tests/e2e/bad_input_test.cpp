@@ -271,32 +271,31 @@ TEST(BadInput, NoAssetsBesideACopiedBinaryExitsOneSayingWhereItLooked) {
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
-TEST(BadInput, ADataDirectoryThatCannotBeMadeIsLoggedOnceAndTheGamePlays) {
+// The pictures could never be kept there: the game refuses to start rather than let a child
+// draw for nothing, and says which folder it is.
+TEST(BadInput, ADataDirectoryThatCannotBeMadeIsRefusedByName) {
     TempDir dir;
     const std::string plainFile = dir.write("plain-file", "not a directory");
     struct Case {
         std::vector<std::string> args;
         std::vector<std::pair<std::string, std::string>> env;
-        std::string named;  // the directory the log line names
+        std::string named;  // the directory the message names
     };
     const std::vector<Case> cases = {
         {{"--data-dir", plainFile + "/saves"}, {}, plainFile + "/saves"},
         {{}, {{"XDG_DATA_HOME", plainFile}}, plainFile + "/crayonbox"},  // the default, per user
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
         std::vector<std::string> args = {"--headless", "--script",
                                          dir.write("s.txt", "frames 1\ntap 70 510\n" + std::string(kBackTwice)),
                                          "--trace", dir.file("trace.jsonl")};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto run = e2e::runGame(args, c.env);
-        ASSERT_EQ(run.status, 0) << run.err;
-        TraceLog trace;
-        ASSERT_TRUE(trace.load(dir.file("trace.jsonl")));
-        EXPECT_EQ(trace.countLogLines("directory " + c.named), 1) << trace.text();
-        // The speaker still works and the game still ends as usual; only the saving is lost.
-        EXPECT_GE(trace.indexOf({{"ev", "music"}, {"op", "pause"}}), 0) << trace.text();
-        EXPECT_GE(trace.indexOf({{"ev", "file"}, {"name", "preferences.txt"}, {"ok", false}}), 0) << trace.text();
-        EXPECT_GE(trace.indexOf({{"ev", "end"}}), 0) << trace.text();
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("data folder " + c.named), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir.file("trace.jsonl"))) << "the game started anyway";
+        EXPECT_EQ(readAll(plainFile), "not a directory");
     }
 }
 

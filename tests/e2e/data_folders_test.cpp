@@ -1,10 +1,14 @@
-// The folders a run is given, through the game binary: the files it saves take the user's umask.
+// The folders a run is given, through the game binary: the files it saves take the user's umask,
+// and a data folder or an asset folder that cannot serve is refused at the start, by name, with
+// nothing written.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,103 @@ TEST(DataFolders, SavedFilesTakeTheUsersUmask) {
             EXPECT_EQ(modeOf(dir.file("data/") + name), c.mode) << name << " has mode 0" << std::oct
                                                                 << modeOf(dir.file("data/") + name);
     }
+}
+
+// Every path under `root` with its type, size and time of change: what a run wrote there.
+std::map<std::string, std::string> treeOf(const std::string& root) {
+    std::map<std::string, std::string> tree;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0) continue;
+        tree[it->path().string()] = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                                    std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    }
+    return tree;
+}
+
+TEST(DataFolders, AFolderThatCannotServeIsRefusedByNameWithNothingWritten) {
+    struct Case {
+        const char* what;
+        // Makes the case in `dir`; the arguments that give the game its folders, and the folder
+        // the message must name. Empty arguments: the case cannot be made here (it is skipped).
+        std::function<std::vector<std::string>(const TempDir& dir, std::string& named)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a file in place of the data folder",
+         [](const TempDir& dir, std::string& named) {
+             named = dir.write("pictures", "not a folder");
+             return std::vector<std::string>{"--data-dir", named};
+         }},
+        {"a data folder below a file",
+         [](const TempDir& dir, std::string& named) {
+             dir.write("pictures", "not a folder");
+             named = dir.file("pictures/data");
+             return std::vector<std::string>{"--data-dir", named};
+         }},
+        {"/dev/null as the data folder",
+         [](const TempDir&, std::string& named) {
+             named = "/dev/null";
+             return std::vector<std::string>{"--data-dir", named};
+         }},
+        {"a data folder that cannot be written",
+         [](const TempDir& dir, std::string& named) {
+             // Root may write into any folder whatever its mode: there, one the kernel's own
+             // file system will not let anybody make.
+             if (::geteuid() == 0) {
+                 named = "/proc/crayonbox-pictures";
+                 return std::vector<std::string>{"--data-dir", named};
+             }
+             named = dir.file("read-only");
+             fs::create_directory(named);
+             fs::permissions(named, fs::perms(0555));
+             return std::vector<std::string>{"--data-dir", named};
+         }},
+        {"an empty asset folder",
+         [](const TempDir& dir, std::string& named) {
+             named = dir.file("assets");
+             fs::create_directory(named);
+             return std::vector<std::string>{"--assets", named, "--data-dir", dir.file("data")};
+         }},
+        {"an asset folder with the words' pictures of another language only",
+         [](const TempDir& dir, std::string& named) {
+             named = dir.file("assets");
+             fs::create_directories(named + "/en");
+             fs::copy_file(e2e::builtAssets() + "/en/mainbg.png", named + "/en/mainbg.png");
+             return std::vector<std::string>{"--assets", named, "--lang", "zh", "--data-dir", dir.file("data")};
+         }},
+        {"a file as the asset folder",
+         [](const TempDir& dir, std::string& named) {
+             named = dir.write("assets", "not a folder");
+             return std::vector<std::string>{"--assets", named, "--data-dir", dir.file("data")};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string script = dir.write("s.txt", kDoodleSave);
+        std::string named;
+        std::vector<std::string> args = {"--headless", "--script", script, "--trace", dir.file("trace.jsonl")};
+        const std::vector<std::string> folders = c.make(dir, named);
+        args.insert(args.end(), folders.begin(), folders.end());
+        const auto before = treeOf(dir.path());
+        const auto run = e2e::runGame(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(named), std::string::npos) << "the message does not name " << named << ": " << run.err;
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+        EXPECT_EQ(treeOf(dir.path()), before) << "something was written";
+        EXPECT_FALSE(fs::exists(named + "/count.txt"));
+    }
+}
+
+TEST(DataFolders, AMissingDataFolderIsMadeWithTheFoldersOnTheWay) {
+    TempDir dir;
+    const std::string data = dir.file("not/there/yet");
+    const auto run = e2e::runGame({"--headless", "--script", dir.write("s.txt", kDoodleSave), "--data-dir", data});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(data + "/1.jpg"));
 }
 
 }  // namespace

@@ -92,13 +92,24 @@ TEST_P(OddFiles, NothingBlocksAndTheGamePlaysAndSaves) {
     std::string odd = data + "/" + c.name;
     ASSERT_TRUE(fs::create_directories(data));
     if (c.asset) {
-        // The built assets, each a link, but this one.
+        // The built assets, each a link, but this one, which is where the game looks for it: in
+        // the language's folder (the run's is Chinese) when it is there, else in the common one.
         run.assetDir = work.file("assets");
-        ASSERT_TRUE(fs::create_directories(run.assetDir));
-        for (const auto& entry : fs::directory_iterator(RunSettings::assetDir()))
-            if (entry.is_regular_file() && entry.path().filename() != c.name)
-                fs::create_symlink(entry.path(), run.assetDir + "/" + entry.path().filename().string());
-        odd = run.assetDir + "/" + c.name;
+        const std::string language = "zh";
+        ASSERT_TRUE(fs::create_directories(run.assetDir + "/" + language));
+        const fs::path built = RunSettings::assetDir();
+        const bool localised = fs::exists(built / language / c.name);
+        for (const auto& entry : fs::directory_iterator(built)) {
+            const std::string name = entry.path().filename().string();
+            if (name == language) {
+                for (const auto& inner : fs::directory_iterator(entry.path()))
+                    if (inner.path().filename() != c.name)
+                        fs::create_symlink(inner.path(), run.assetDir + "/" + name + "/" + inner.path().filename().string());
+            } else if (name != c.name || localised) {
+                fs::create_symlink(entry.path(), run.assetDir + "/" + name);
+            }
+        }
+        odd = run.assetDir + (localised ? "/" + language + "/" : "/") + c.name;
     }
     int socketFd = -1;
     std::string why;

@@ -1,6 +1,7 @@
 // Data directories the game cannot write to: a read-only one holding pictures, an empty
-// read-only one (the first run), and ones that cannot be made at all. The game starts and plays
-// every scene the script leads to, saving and deleting do nothing, and nothing crashes.
+// read-only one (the first run), and ones that cannot be made at all. A child's pictures could
+// never be kept there, so the game refuses them at the start, naming the folder, and leaves what
+// is there exactly as it was; nothing crashes.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -31,6 +32,7 @@ Played play(const devkit::TempDir& work, const std::string& dataDir, int picture
     Played p;
     const std::string script = SavingScript::text(2, 1);
     writeFile(work.file("saving.txt"), script);
+    ::unlink(work.file("trace.jsonl").c_str());
     std::string error;
     EXPECT_TRUE(ScriptForecast::of(script, pictures, writable, ScreenLayout::load(RunSettings::assetDir()), p.expected, error))
         << error;
@@ -41,16 +43,23 @@ Played play(const devkit::TempDir& work, const std::string& dataDir, int picture
     run.workDir = work.path();
     run.errorsFile = work.file("stderr.txt");
     p.outcome = GameProcess::run(run);
-    EXPECT_TRUE(p.trace.read(run.trace, error)) << error;
+    // A refused run stops before it opens its trace.
+    if (::access(run.trace.c_str(), F_OK) == 0) {
+        EXPECT_TRUE(p.trace.read(run.trace, error)) << error;
+    }
     return p;
 }
 
-void expectPlayedWithoutSaving(const Played& p) {
-    ASSERT_TRUE(p.outcome.clean()) << p.outcome.describe();
-    EXPECT_EQ(p.trace.scenes(), p.expected.scenes) << "the game did not play on as the script leads";
-    EXPECT_TRUE(p.trace.writes(true).empty()) << "a write succeeded: " << p.trace.writes(true).front();
-    for (const TraceEntry& e : p.trace.entries())
-        EXPECT_FALSE(e.ev == "file" && e.op == "remove" && e.ok) << e.name << " was removed";
+// Refused before it started: status 1, one message naming the folder, no scene, no file
+// written or removed.
+void expectRefused(const Played& p, const std::string& dataDir) {
+    ASSERT_TRUE(p.outcome.started) << p.outcome.describe();
+    EXPECT_EQ(p.outcome.exitStatus, 1) << p.outcome.describe();
+    EXPECT_FALSE(p.outcome.timedOut);
+    EXPECT_FALSE(p.outcome.sanitizerReport()) << p.outcome.errors;
+    EXPECT_NE(p.outcome.errors.find(dataDir), std::string::npos) << "the folder is not named: " << p.outcome.errors;
+    EXPECT_TRUE(p.trace.scenes().empty()) << "the game started anyway";
+    for (const TraceEntry& e : p.trace.entries()) EXPECT_NE(e.ev, "file") << e.op << " " << e.name;
 }
 
 // A directory the game cannot write to: on a read-only tmpfs (root ignores permissions), or
@@ -74,7 +83,7 @@ private:
     std::unique_ptr<TmpfsMount> disk_;
 };
 
-TEST(UnwritableDataDir, ReadOnlyWithPicturesPlaysOnAndChangesNothing) {
+TEST(UnwritableDataDir, ReadOnlyWithPicturesIsRefusedAndChangesNothing) {
     devkit::TempDir work("crayonbox-read-only");
     const std::string data = work.file("data");
     std::string why;
@@ -88,7 +97,7 @@ TEST(UnwritableDataDir, ReadOnlyWithPicturesPlaysOnAndChangesNothing) {
     ASSERT_TRUE(dir.lock(why)) << why;
 
     const Played p = play(work, data, before.goodPictures(), false);
-    expectPlayedWithoutSaving(p);
+    expectRefused(p, data);
     const StoreSnapshot after = StoreInspector::inspect(data);
     EXPECT_EQ(after.hashes(), before.hashes());
     EXPECT_EQ(after.counter, before.counter);
@@ -96,14 +105,14 @@ TEST(UnwritableDataDir, ReadOnlyWithPicturesPlaysOnAndChangesNothing) {
     EXPECT_EQ(after.preferences, before.preferences);
 }
 
-TEST(UnwritableDataDir, ReadOnlyAndEmptyOnTheFirstRunPlaysOn) {
+TEST(UnwritableDataDir, ReadOnlyAndEmptyOnTheFirstRunIsRefused) {
     devkit::TempDir work("crayonbox-read-only-empty");
     const std::string data = work.file("data");
     std::string why;
     ReadOnlyDir dir(data, why);
     if (!dir.usable()) GTEST_SKIP() << why;
     ASSERT_TRUE(dir.lock(why)) << why;
-    expectPlayedWithoutSaving(play(work, data, 0, false));
+    expectRefused(play(work, data, 0, false), data);
     const StoreSnapshot after = StoreInspector::inspect(data);
     EXPECT_TRUE(after.pictures.empty());
     EXPECT_FALSE(after.counterPresent);
@@ -113,12 +122,12 @@ TEST(UnwritableDataDir, ReadOnlyAndEmptyOnTheFirstRunPlaysOn) {
 // Paths that can never be a directory: below a regular file, or a regular file itself.
 class CannotBeCreated : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(CannotBeCreated, PlaysOnWithoutSavingAnything) {
+TEST_P(CannotBeCreated, IsRefusedAndTheFileInTheWayIsKept) {
     devkit::TempDir work("crayonbox-no-data-dir");
     const std::string file = work.file("a-file");
     ASSERT_TRUE(writeFile(file, "not a directory"));
     const Played p = play(work, work.file(GetParam()), 0, false);
-    expectPlayedWithoutSaving(p);
+    expectRefused(p, work.file(GetParam()));
     std::string content;
     ASSERT_TRUE(readFile(file, content));
     EXPECT_EQ(content, "not a directory");
