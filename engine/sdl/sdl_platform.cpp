@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kBackKey = int(KeyCode::Back);
 constexpr int kMaxScreenSide = 16384;
+// The class of the game's window (both halves of WM_CLASS): packaging/org.crayonbox.Crayonbox.desktop
+// names it as its StartupWMClass.
+constexpr const char* kWindowClass = "crayonbox";
 
 const char* environment(const char* name) {
     const char* value = std::getenv(name);
@@ -365,6 +368,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& opti
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!options.allowInvisible) chooseVisibleDrivers();
+    // The window's class (X11's WM_CLASS, and the app id under Wayland) is the game's name
+    // whatever the binary is called, so that a desktop ties the window to the desktop entry,
+    // whose StartupWMClass says the same. SDL reads it when the video subsystem starts.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     Impl& impl = *p->impl_;
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

@@ -5,7 +5,9 @@
 #   play            the installed binary plays a doodle and saves it, run from another folder
 #   contents        only the game's files are installed, each where a desktop looks for it (the
 #                   images' twins at twice the size too)
-#   desktop-entry   desktop-file-validate passes; its command and icon are installed
+#   desktop-entry   desktop-file-validate passes without a hint; its command and icon are installed
+#   window-class    the installed game's window, under Xvfb, has the class the entry's
+#                   StartupWMClass names
 #   metainfo        appstreamcli passes on the metainfo and on the whole tree
 #   man-page        the man page renders without a warning and names every option of --help
 #                   (and nothing --help does not know), the data folder and its files
@@ -106,12 +108,52 @@ desktop-entry)
     need desktop-file-validate
     entry=$prefix/share/applications/$id.desktop
     desktop-file-validate "$entry" >out.txt 2>&1 || fail "desktop-file-validate: $(cat out.txt)"
-    grep -q '^Categories=.*Education;' "$entry" && grep -q '^Categories=.*Art;' "$entry" &&
-        grep -q '^Categories=.*KidsGame;' "$entry" || fail "categories: $(grep '^Categories' "$entry")"
+    # Not even a hint: a hint is what a software centre shows as a flaw of the entry.
+    [ ! -s out.txt ] || fail "desktop-file-validate has something to say: $(cat out.txt)"
+    grep -q '^Categories=\(.*;\)\?Game;' "$entry" && grep -q '^Categories=.*KidsGame;' "$entry" ||
+        fail "categories: $(grep '^Categories' "$entry")"
+    grep -q '^StartupWMClass=..*' "$entry" || fail "no StartupWMClass: a desktop cannot tie the window to the entry"
     exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
     [ -x "$prefix/bin/$exec_name" ] || fail "Exec=$exec_name is not installed in $prefix/bin"
     icon=$(sed -n 's/^Icon=//p' "$entry")
     [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon has no scalable icon"
+    ;;
+
+window-class)
+    # The window of the installed game, on a virtual display, has the class the desktop entry
+    # names, so that a desktop shows the entry's name and icon for it. Run under another name, as
+    # a copy: the class must not come from the binary's name.
+    need Xvfb
+    need xdotool
+    entry=$prefix/share/applications/$id.desktop
+    class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    [ -n "$class" ] || fail "the desktop entry has no StartupWMClass"
+    cp "$game" "$work/painting-game"
+    xvfb_pid= game_pid=
+    trap '[ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+    # Xvfb picks a free display and writes its number once it takes clients.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.txt" 2>&1 &
+    xvfb_pid=$!
+    tries=0
+    until [ -s "$work/display" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -le 100 ] || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
+        sleep 0.1
+    done
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
+    "$work/painting-game" --window 640x360 --mute --assets "$prefix/share/crayonbox/assets" \
+        --data-dir "$work/data" 2>"$work/err.txt" &
+    game_pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1) ||
+        fail "no window of the game: $(cat "$work/err.txt")"
+    [ -n "$window" ] || fail "no window of the game: $(cat "$work/err.txt")"
+    # Both halves of WM_CLASS, each matched whole; the class is a plain word, safe in a pattern.
+    echo "$class" | grep -q '^[A-Za-z0-9._-]*$' || fail "StartupWMClass=$class is not a plain word"
+    for half in --classname --class; do
+        xdotool search --all --onlyvisible --pid "$game_pid" "$half" "^$class\$" 2>/dev/null | grep -qx "$window" ||
+            fail "the window's WM_CLASS (${half#--}) is not \"$class\" as the desktop entry's StartupWMClass says"
+    done
     ;;
 
 metainfo)
