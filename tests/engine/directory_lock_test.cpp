@@ -32,7 +32,8 @@ protected:
         if (pid == 0) {
             engine::DirectoryLock lock(5);
             const char held = lock.held() ? 'y' : 'n';
-            (void)::write(ready[1], &held, 1);
+            // A child that cannot say so leaves the parent reading nothing: no lock held.
+            if (::write(ready[1], &held, 1) != 1) ::_exit(1);
             for (;;) ::pause();
         }
         ::close(ready[1]);

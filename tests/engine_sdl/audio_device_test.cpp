@@ -36,9 +36,9 @@ protected:
         dir_ = temp_->path();
         wav_ = dir_ + "/click.wav";
         writeWav(wav_);
-        ::symlink("/", (dir_ + "/dir.wav").c_str());
+        ASSERT_EQ(::symlink("/", (dir_ + "/dir.wav").c_str()), 0);
         // A FIFO with no writer: opening it to read the usual way would wait for ever.
-        ::mkfifo((dir_ + "/fifo.wav").c_str(), 0644);
+        ASSERT_EQ(::mkfifo((dir_ + "/fifo.wav").c_str(), 0644), 0);
     }
     void TearDown() override { temp_.reset(); }
 
