@@ -10,9 +10,9 @@ build="g++ cmake ninja-build pkg-config ccache python3 librsvg2-bin lame
 package="dpkg-dev file"
 # clang and its runtimes build the sanitized run and the fuzzers (libFuzzer); the desktop entry,
 # the metainfo and the man page of an install are checked with their own validators and groff,
-# and the .deb is made as scripts/package makes it.
+# and the .deb is made as scripts/package makes it, then checked with lintian.
 tests="libgtest-dev default-jdk-headless xvfb xauth xdotool clang libclang-rt-dev
-  desktop-file-utils appstream groff-base $package"
+  desktop-file-utils appstream groff-base lintian $package"
 # The web page: Debian's emscripten, dpkg-source for the libraries' source packages, the font
 # subsetter; its test drives Debian's headless Chromium through its DevTools protocol.
 web="emscripten dpkg-dev python3-fonttools"

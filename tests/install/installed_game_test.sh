@@ -11,8 +11,11 @@
 #   metainfo        appstreamcli passes on the metainfo and on the whole tree
 #   man-page        the man page renders without a warning and names every option of --help
 #                   (and nothing --help does not know), the data folder and its files
-#   package         (no install needed) cpack makes ROOT/crayonbox_<version>_<arch>.deb, whose
-#                   Depends name the libraries and the fonts the game needs
+#   package         (no install needed) cpack makes ROOT/crayonbox_<version>-<revision>_<arch>.deb,
+#                   whose Depends name the libraries and the fonts the game needs, with a
+#                   maintainer to write to, the binary hardened in /usr/games and playing from
+#                   there, and the package's changelog
+#   lintian         lintian has no error and no warning for the .deb that package made in ROOT
 # Usage: installed_game_test.sh CHECK BUILD_DIR ROOT APP_ID, where the prefix is ROOT/usr.
 # Exits 77 (skipped) when a validator is not installed.
 set -eu
@@ -197,20 +200,60 @@ package)
     rm -rf "$root"
     (cd "$build" && "${CPACK:-cpack}" -G DEB -B "$root" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
     version=$("$game_in_build" --version | sed 's/^crayonbox //')
-    deb=$root/crayonbox_${version}_$(dpkg --print-architecture).deb
-    [ -f "$deb" ] || fail "no $deb among: $(ls "$root")"
+    deb=$(find "$root" -maxdepth 1 -name "crayonbox_${version}-*_$(dpkg --print-architecture).deb")
+    [ -n "$deb" ] && [ -f "$deb" ] || fail "no crayonbox_${version}-<revision>_<arch>.deb among: $(ls "$root")"
+    dpkg-deb -f "$deb" Maintainer | grep -q '^[^<]* <[^@>]*@[^>]*>$' ||
+        fail "the maintainer has no e-mail address: $(dpkg-deb -f "$deb" Maintainer)"
     depends=$(dpkg-deb -f "$deb" Depends)
     for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libturbojpeg0 \
         libfontconfig1 fontconfig fonts-wqy-microhei; do
         echo "$depends" | tr ',' '\n' | grep -q "^ *$lib\( \|$\)" || fail "Depends does not name $lib: $depends"
     done
     dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||' | grep -v '/$' | sort >packaged.txt
-    for file in usr/bin/crayonbox usr/share/doc/crayonbox/copyright "usr/share/applications/$id.desktop" \
+    grep -v '^usr/' packaged.txt && fail "the package holds files outside /usr"
+    # Debian keeps games in /usr/games, and nothing of the game in /usr/bin.
+    grep -q '^usr/bin/' packaged.txt && fail "the package puts files in /usr/bin: $(grep '^usr/bin/' packaged.txt)"
+    for file in usr/games/crayonbox usr/share/doc/crayonbox/copyright usr/share/doc/crayonbox/changelog.Debian.gz \
+        "usr/share/applications/$id.desktop" \
         usr/share/crayonbox/assets/zh/mainbg.png usr/share/crayonbox/assets/en/mainbg.png \
         usr/share/crayonbox/assets/zh/2x/mainbg.png usr/share/crayonbox/assets/2x/selectbg.jpg \
         usr/share/crayonbox/assets/2x/niukuang.png; do
         grep -qx "$file" packaged.txt || fail "the package holds no $file"
     done
+    dpkg-deb -x "$deb" "$work/unpacked"
+    gzip -dc "$work/unpacked/usr/share/doc/crayonbox/changelog.Debian.gz" | head -n 1 |
+        grep -q "^crayonbox ($(dpkg-deb -f "$deb" Version)) " || fail "the changelog's first entry is not for this version"
+    # Hardened: a position-independent executable, relocations read-only after loading (RELRO,
+    # with every symbol bound at start), and the C library's checked calls.
+    binary=$work/unpacked/usr/games/crayonbox
+    readelf -h "$binary" | grep -q 'Type:[[:space:]]*DYN' || fail "the binary is not position-independent"
+    readelf -lW "$binary" | grep -q GNU_RELRO || fail "the binary has no RELRO segment"
+    readelf -dW "$binary" | grep -q 'FLAGS.*BIND_NOW\|FLAGS_1.*NOW' || fail "the binary is not linked with -z now"
+    readelf --dyn-syms -W "$binary" | grep -q '__[a-z]*_chk' || fail "the binary calls no checked (fortified) function"
+    # The binary plays from /usr/games with the assets of the package: the path it knows them by
+    # is relative to its own folder.
+    cd "$work"
+    printf 'frames 30\ntap 500 258\nwait 1\n' >play.txt
+    status=0
+    "$binary" --headless --script play.txt --data-dir data --trace trace.jsonl --verbose 2>err.txt || status=$?
+    [ "$status" -eq 0 ] || fail "the packaged game did not play from usr/games (status $status): $(cat err.txt)"
+    grep -q "assets $work/unpacked/usr/share/crayonbox/assets/" trace.jsonl ||
+        fail "the packaged game's assets did not come from usr/share/crayonbox/assets: $(grep assets trace.jsonl)"
+    ;;
+
+lintian)
+    need lintian
+    deb=$(find "$root" -maxdepth 1 -name 'crayonbox_*.deb')
+    [ -n "$deb" ] || fail "no .deb in $root: the package test makes it"
+    # Errors and warnings fail; what lintian merely notes (I:, P:, X:) does not. lintian exits
+    # non-zero both for a tag it was told to fail on and when it could not check the package.
+    status=0
+    lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+    if grep -q '^[EW]: ' "$work/lintian.txt"; then
+        fail "lintian:
+$(grep '^[EW]: ' "$work/lintian.txt")"
+    fi
+    [ "$status" -eq 0 ] || fail "lintian could not check $deb (status $status): $(cat "$work/lintian.txt")"
     ;;
 
 *)
