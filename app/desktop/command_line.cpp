@@ -14,8 +14,8 @@ namespace desktop {
 namespace {
 
 const char* const kUsage =
-    "usage: crayonbox [--data-dir DIR] [--assets DIR] [--window WxH] [--fullscreen] [--mute] [--verbose]"
-    " [--trace FILE] [--lang en|zh]\n"
+    "usage: crayonbox [--data-dir DIR] [--assets DIR] [--window WxH] [--fullscreen] [--kiosk] [--mute]"
+    " [--verbose] [--trace FILE] [--lang en|zh]\n"
     "       crayonbox --headless --script FILE [--size WxH] [--trace FILE] [--data-dir DIR] [--assets DIR]"
     " [--lang en|zh]\n"
     "       crayonbox --help | --version\n";
@@ -70,7 +70,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
 
     CLI::App app{"Crayonbox: a painting game for young children.\n\n"
                  "Without --headless the game opens in a window (Escape is the back key, F11 switches to full\n"
-                 "screen and back, any mouse button is the finger).\n"
+                 "screen and back, any mouse button is the finger, Ctrl+Q or closing the window ends the game).\n"
                  "With --headless it plays a replay script on a simulated clock, with no window or sound.",
                  "crayonbox"};
     app.set_version_flag("--version", "crayonbox " CRAYONBOX_VERSION, "Print the version and exit");
@@ -84,6 +84,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     auto* window = app.add_option("--window", windowText, "Window size in pixels (default 1024x576; made smaller, keeping its shape, to fit the screen)")
                        ->type_name("WxH");
     auto* fullscreen = app.add_flag("--fullscreen", options.fullscreen, "Open full screen (F11 switches back to the window)");
+    auto* kiosk = app.add_flag("--kiosk", options.kiosk,
+                               "Full screen for a machine children use alone: Escape is only the back key, and "
+                               "neither the title's double back, closing the window, Ctrl+Q nor F11 ends the game "
+                               "or leaves full screen; only Ctrl+Alt+Q ends it");
     app.add_flag("--mute", options.mute, "No sound");
     app.add_flag("--verbose", options.verbose, "Debug lines in the log");
     app.add_option("--trace", options.traceFile,
@@ -127,6 +131,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         if (script->count() == 0) return badCommandLine("--headless needs --script FILE");
         if (window->count() > 0) return badCommandLine("--window is for a window run, not --headless (use --size)");
         if (fullscreen->count() > 0) return badCommandLine("--fullscreen is for a window run, not --headless");
+        if (kiosk->count() > 0) return badCommandLine("--kiosk is for a window run, not --headless");
     } else {
         if (script->count() > 0) return badCommandLine("--script needs --headless");
         if (size->count() > 0) return badCommandLine("--size is for a --headless run (use --window)");

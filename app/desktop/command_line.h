@@ -21,6 +21,7 @@ struct Options {
     PixelSize headlessSize;         // headless: --size
     PixelSize windowSize;           // window: --window
     bool fullscreen = false;
+    bool kiosk = false;             // window: full screen, ended only by Ctrl+Alt+Q
     bool mute = false;
     bool verbose = false;
     std::string traceFile;          // empty: no trace; "-": standard output

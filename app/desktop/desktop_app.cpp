@@ -77,7 +77,8 @@ int runGame(const Options& options, const char* argv0) {
         window.iconFile = assetDir + "icon.png";
         window.width = options.windowSize.width;
         window.height = options.windowSize.height;
-        window.fullscreen = options.fullscreen;
+        window.fullscreen = options.fullscreen || options.kiosk;
+        window.fullscreenKey = !options.kiosk;  // a kiosk's screen stays covered
         window.resizable = true;
         window.audio = !options.mute;  // muted: no sound device is opened at all
         bool noDisplay = false;
@@ -98,7 +99,17 @@ int runGame(const Options& options, const char* argv0) {
         status = runner.run(script, error);
         if (status != 0) fail(error);
     } else {
-        status = WindowLoop(session).run();
+        WindowLoop::Kiosk kiosk;
+        kiosk.on = options.kiosk;
+        // A game started afresh in a kiosk gets new engine services: what this run set in them is
+        // set again (the directories the session keeps itself).
+        kiosk.configure = [&] {
+            engine::AudioPlayer::instance().setMuted(options.mute);
+            engine::FileUtils::instance().setLanguage(language);
+            if (!options.traceFile.empty()) trace.install();
+            if (options.redrawWhole) engine::Director::instance().setSkipUnchangedFrames(false);
+        };
+        status = WindowLoop(session, std::move(kiosk)).run();
     }
     session.shutdown();
     trace.close();

@@ -29,11 +29,18 @@ bool GameSession::launch(std::unique_ptr<engine::sdl::SdlPlatform> platform, con
     const engine::Platform backends = platform_->platform();
     engine::installPlatform(backends);
 
-    engine::FileUtils& files = engine::FileUtils::instance();
-    files.setAssetPath(assetDir);
-    files.setWritablePath(dataDir);
-    ENGINE_LOG_DEBUG("desktop", "assets %s, data directory %s", assetDir.c_str(), dataDir.c_str());
+    assetDir_ = assetDir;
+    dataDir_ = dataDir;
     if (!dataDirWarning.empty()) engine::Log::write(engine::LogLevel::Warning, "desktop", "%s", dataDirWarning.c_str());
+    return start(error);
+}
+
+bool GameSession::start(std::string& error) {
+    const engine::Platform& backends = engine::platform();
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.setAssetPath(assetDir_);
+    files.setWritablePath(dataDir_);
+    ENGINE_LOG_DEBUG("desktop", "assets %s, data directory %s", assetDir_.c_str(), dataDir_.c_str());
 
     engine::Director& director = engine::Director::instance();
     const int width = backends.graphics->screenWidth(), height = backends.graphics->screenHeight();
@@ -43,6 +50,18 @@ bool GameSession::launch(std::unique_ptr<engine::sdl::SdlPlatform> platform, con
         return false;
     }
     return true;
+}
+
+bool GameSession::relaunch(const std::function<void()>& configure, std::string& error) {
+    if (!platform_) {
+        error = "the game was shut down";
+        return false;
+    }
+    // The old run's scenes, caches and textures go while the screen they were drawn on stays.
+    engine::EngineContext::reset();
+    background_ = false;
+    if (configure) configure();
+    return start(error);
 }
 
 void GameSession::frame(double dt) { engine::Director::instance().frame(static_cast<float>(dt)); }

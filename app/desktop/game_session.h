@@ -3,6 +3,7 @@
 // the view, and the calls a platform shell makes (launch, frames, background, foreground).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,12 @@ public:
 
     engine::sdl::SdlPlatform& platform() { return *platform_; }
 
+    // Once the game has ended itself: starts it afresh at the title on the same screen, as a new
+    // launch would (every engine service made anew, the app delegate launching again), keeping
+    // the asset and writable directories. `configure` sets again what the run set in the new
+    // services (language, sound, trace) before the launch. False with `error` when it fails.
+    bool relaunch(const std::function<void()>& configure, std::string& error);
+
     // One frame of dt seconds.
     void frame(double dt);
     // True once the game has ended itself (the title's double back press).
@@ -51,9 +58,14 @@ public:
     void shutdown();
 
 private:
+    // Points the engine at the directories, gives the director its view of the screen as it is
+    // now and lets the app delegate finish launching.
+    bool start(std::string& error);
+
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<engine::sdl::SdlPlatform> platform_;
     bool background_ = false;
+    std::string assetDir_, dataDir_;
     engine::Image screenBuffer_;  // the screen read back for its hash, reused frame after frame
 };
 

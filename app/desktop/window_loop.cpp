@@ -1,6 +1,8 @@
 #include "app/desktop/window_loop.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -39,7 +41,16 @@ bool WindowLoop::deliver(const engine::sdl::ShellInput& input) {
             touching_ = false;
             break;
         case Kind::KeyReleased: events.keyReleased(static_cast<engine::KeyCode>(input.key)); break;
-        case Kind::Quit: return false;
+        case Kind::Quit:
+            if (!kiosk_.on) return false;
+            ENGINE_LOG_DEBUG("desktop", "the window's close is held off in a kiosk");
+            break;
+        case Kind::QuitKeys:
+            // Ctrl+Q ends the game as the window's close does; in a kiosk only Ctrl+Alt+Q, a chord
+            // no child finds by chance.
+            if (!kiosk_.on || input.alt) return false;
+            ENGINE_LOG_DEBUG("desktop", "Ctrl+Q is held off in a kiosk");
+            break;
         case Kind::Background: session_.enterBackground(); break;
         case Kind::Foreground: session_.enterForeground(); break;
         case Kind::Exposed: director.redrawAll(); break;
@@ -56,7 +67,10 @@ bool WindowLoop::deliver(const engine::sdl::ShellInput& input) {
     return true;
 }
 
-WindowLoop::WindowLoop(GameSession& session) : session_(session), last_(engine::sdl::SdlPlatform::now()) {}
+WindowLoop::WindowLoop(GameSession& session) : WindowLoop(session, Kiosk{}) {}
+
+WindowLoop::WindowLoop(GameSession& session, Kiosk kiosk)
+    : session_(session), kiosk_(std::move(kiosk)), last_(engine::sdl::SdlPlatform::now()) {}
 
 bool WindowLoop::frame() {
     using engine::sdl::SdlPlatform;
@@ -68,6 +82,19 @@ bool WindowLoop::frame() {
     const double now = SdlPlatform::now();
     session_.frame(std::clamp(now - last_, 0.0, kLongestStep));
     last_ = now;
+    if (session_.ended() && kiosk_.on) {
+        // The title's double back press ends the game as it always does; the kiosk then starts it
+        // afresh, as someone at the machine would. Doing it here, once the end has run its course
+        // (analytics told, scenes gone), leaves the scenes and the engine as they are everywhere
+        // else: neither knows that a kiosk exists.
+        std::string error;
+        if (session_.relaunch(kiosk_.configure, error)) {
+            ENGINE_LOG_DEBUG("desktop", "the game started again at the title");
+            return true;
+        }
+        engine::Log::write(engine::LogLevel::Error, "desktop", "the game could not start again: %s", error.c_str());
+        failed_ = true;
+    }
     return !session_.ended();
 }
 
@@ -86,7 +113,7 @@ int WindowLoop::run() {
         if (ahead > 0) SdlPlatform::sleepSeconds(ahead);
         else if (ahead < -interval) nextFrame = SdlPlatform::now();  // behind: no burst to catch up
     }
-    return 0;
+    return failed_ ? 1 : 0;
 }
 
 }  // namespace desktop

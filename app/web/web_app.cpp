@@ -76,6 +76,7 @@ int WebApp::start() {
     window.title = desktop::GameLanguage::windowTitle(language);  // the page's title
     window.resizable = true;  // the canvas follows the page's size, stretched as on a device
     window.hiddenIsBackground = true;
+    window.quitKeys = false;  // the browser's, not the page's: the game ends only as a device's does
     std::string error;
     std::unique_ptr<engine::sdl::SdlPlatform> platform = engine::sdl::SdlPlatform::createWindow(window, error);
     if (!platform || !page->session.launch(std::move(platform), kAssetDir, kDataDir, "", error)) {

@@ -87,6 +87,8 @@ struct SdlPlatform::Impl {
     Uint8 mouseButton = 0;  // the button whose press began a mouse touch; its release ends it
     bool minimised = false;
     bool hiddenIsBackground = false;
+    bool fullscreenKey = true;
+    bool quitKeys = true;
     bool quitSent = false;
     // F11 pressed an odd number of times in the events being read: the one switch they make.
     bool switchWanted = false;
@@ -252,7 +254,14 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
         return;
     }
     case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && window) switchWanted = !switchWanted;
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && window && fullscreenKey) switchWanted = !switchWanted;
+        // Ctrl+Q on the key's letter, whatever the layout puts where; a held key asks once.
+        if (quitKeys && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) && !e.key.repeat) {
+            ShellInput in{};
+            in.kind = Kind::QuitKeys;
+            in.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            pending.push_back(in);
+        }
         return;
     case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
@@ -382,6 +391,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& opti
         return nullptr;
     }
     impl.hiddenIsBackground = options.hiddenIsBackground;
+    impl.fullscreenKey = options.fullscreenKey;
+    impl.quitKeys = options.quitKeys;
 
     // The window asked for, made to fit the usable part of the first display (without the panels).
     SDL_Rect usable{0, 0, 0, 0};

@@ -27,15 +27,22 @@ struct WindowOptions {
     // A hidden window is the app in the background, as a minimised one is (a browser's page
     // hidden in another tab or behind a locked screen).
     bool hiddenIsBackground = false;
+    // F11 switches between the window and full screen; off, the window stays as it opened.
+    bool fullscreenKey = true;
+    // Ctrl+Q (and Ctrl+Alt+Q) are reported as QuitKeys; off, they are left to whatever holds the
+    // window (a browser, whose page is not the one to end).
+    bool quitKeys = true;
 };
 
 // What the window did since the last poll, in engine terms.
 struct ShellInput {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyReleased, Quit, Background, Foreground, Resized, Exposed };
+    // Quit: the window was closed. QuitKeys: Ctrl+Q was pressed, with Alt as well when `alt`.
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyReleased, Quit, Background, Foreground, Resized, Exposed, QuitKeys };
     Kind kind;
     float x = 0, y = 0;  // physical pixels, origin top-left
     int key = 0;         // engine key code (KeyCode::Back for Escape and the Android back key)
     int width = 0, height = 0;
+    bool alt = false;    // QuitKeys: Alt was held with Ctrl+Q
 };
 
 class SdlPlatform {

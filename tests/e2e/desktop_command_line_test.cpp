@@ -29,6 +29,7 @@ TEST(DesktopCommandLine, NoArgumentsOpensTheDefaultWindow) {
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.windowSize, (PixelSize{1024, 576}));
     EXPECT_FALSE(r.options.fullscreen);
+    EXPECT_FALSE(r.options.kiosk);
     EXPECT_FALSE(r.options.mute);
     EXPECT_FALSE(r.options.verbose);
     EXPECT_TRUE(r.options.traceFile.empty());
@@ -47,6 +48,21 @@ TEST(DesktopCommandLine, LangNamesTheLanguageOfTheWordsInEitherRun) {
         const auto headless = parse({"--headless", "--script", script, "--lang", language});
         ASSERT_TRUE(headless.run) << headless.error;
         EXPECT_EQ(headless.options.language, language);
+    }
+}
+
+// A kiosk is a window run, alone or with the window's other options.
+TEST(DesktopCommandLine, KioskIsAWindowRun) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--kiosk"},
+        {"--kiosk", "--fullscreen"},
+        {"--window", "800x450", "--kiosk", "--mute", "--lang", "en"},
+    };
+    for (const auto& line : lines) {
+        const auto r = parse(line);
+        ASSERT_TRUE(r.run) << line.size() << " arguments: " << r.error;
+        EXPECT_TRUE(r.options.kiosk);
+        EXPECT_FALSE(r.options.headless);
     }
 }
 
@@ -123,6 +139,8 @@ TEST(DesktopCommandLine, BadCommandLinesExitTwoWithTheUsage) {
         {{"--headless", "--script", script, "--size", "640by480"}, "'640by480'"},
         {{"--headless", "--script", script, "--window", "800x600"}, "--window"},
         {{"--headless", "--script", script, "--fullscreen"}, "--fullscreen"},
+        {{"--headless", "--script", script, "--kiosk"}, "--kiosk"},
+        {{"--kiosk", "--headless", "--script", script}, "--kiosk"},
         {{"--headless", "--script", dir.file("no-such-script.txt")}, "no-such-script.txt"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--assets", ""}, "--assets"},

@@ -1,9 +1,10 @@
 // The game in a real window on a virtual X display (1280x800, no window manager): a click of any
 // mouse button is a touch at the right design point whatever the window's size, Escape is the back
-// key, closing the window ends the process with status 0, the window shows the game's icon, a
+// key, closing the window or Ctrl+Q ends the process with status 0, the window shows the game's icon, a
 // window always fits the screen and never gets too small, full screen (from the start or by
 // F11) covers the whole display, and however fast the window's size changes the game's picture
-// fills it at its new size a moment after the last change.
+// fills it at its new size a moment after the last change. A kiosk stays full screen and on the
+// title whatever a child does, and only Ctrl+Alt+Q ends it.
 // Skipped when Xvfb or xdotool is not installed.
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "devkit/child_process.h"
@@ -151,6 +153,12 @@ protected:
         const devkit::RunResult run = devkit::runToEnd(setup, kPatience);
         EXPECT_EQ(run.status, 0) << "xdotool " << args[0] << ": " << run.err;
         return run.out;
+    }
+
+    // Presses keys as the keyboard does (through the X server, to the window under the pointer),
+    // so that the game may end on the press: keys sent to the window itself fail once it has gone.
+    void pressKeys(const std::string& keys) {
+        xdotool({"mousemove", "--window", window_, "20", "20", "key", keys});
     }
 
     // Clicks at a design point, mapped onto a window of w x h pixels, with a mouse button.
@@ -373,6 +381,110 @@ TEST_F(WindowRun, EveryResizeAndSwitchIsDrawnWholeAtTheNewSizeHoweverFastTheyCom
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_EQ(problem, "") << "the window " << kCatchUp << " s after the last change";
+    }
+}
+
+// Ctrl+Q ends the game as closing its window does, and so does Ctrl+Alt+Q, in a kiosk the only way.
+TEST_F(WindowRun, TheQuitKeysEndTheGameWithStatusZero) {
+    struct Case {
+        std::vector<std::string> extra;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {{"--mute"}, "ctrl+q"},
+        {{"--mute"}, "ctrl+alt+q"},
+        {{"--mute", "--kiosk"}, "ctrl+alt+q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + (c.extra.size() > 1 ? " in a kiosk" : ""));
+        startGame(800, 450, c.extra);
+        ASSERT_FALSE(HasFatalFailure());
+        pressKeys(c.keys);
+        const auto status = game_.wait(kPatience);
+        ASSERT_TRUE(status.has_value()) << "the game did not end at " << c.keys;
+        EXPECT_EQ(*status, 0);
+        trace_.load(dir_.file("trace.jsonl"));
+        EXPECT_EQ(trace_.count({{"ev", "end"}}), 0) << "the keys end the process, not the game's own end";
+    }
+}
+
+// A kiosk, for a machine children use alone: whatever a child does, the game stays, full screen,
+// and comes back to the title; Escape is still the back key. Each case waits for the trace to say
+// the game has handled what was done, then for the title on the whole screen; then Ctrl+Alt+Q,
+// and nothing else, ends it with status 0.
+TEST_F(WindowRun, AKioskStaysOnTheTitleWhateverAChildDoesUntilCtrlAltQ) {
+    // A click on the screen itself, which the kiosk covers.
+    auto clickOnScreen = [&](float x, float y) {
+        xdotool({"mousemove", "--sync", std::to_string(std::lround(x * 1280 / 1024.0)),
+                 std::to_string(std::lround((576 - y) * 800 / 576.0)), "click", "1"});
+    };
+    auto key = [&](const char* keys) { xdotool({"key", "--window", window_, keys}); };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> handled;  // the trace shows the act has run its course
+        int ends = 0;                   // the game's own ends it makes (each followed by a fresh start)
+    };
+    const Case cases[] = {
+        {"the title's double back starts the game again",
+         [&] {
+             key("Escape");
+             key("Escape");
+         },
+         [&] {
+             if (!waitFor({{"ev", "end"}})) return false;
+             return waitFor({{"ev", "scene"}, {"name", "HelloWorld"}}, trace_.indexOf({{"ev", "end"}}));
+         },
+         1},
+        {"Escape leads back from a scene to the title",
+         [&] {
+             clickOnScreen(500, 258);
+             if (waitFor({{"ev", "scene"}, {"name", "Cselect"}})) key("Escape");
+         },
+         [&] {
+             const int chooser = trace_.indexOf({{"ev", "scene"}, {"name", "Cselect"}});
+             return chooser >= 0 && waitFor({{"ev", "scene"}, {"name", "HelloWorld"}}, chooser);
+         }},
+        {"closing the window",
+         [&] { ASSERT_TRUE(devkit::WindowCloser::requestClose(xvfb_.display(), std::stoul(window_))); },
+         [&] { return waitFor({{"ev", "log"}, {"text", "the window's close is held off in a kiosk"}}); }},
+        {"F11 then Ctrl+Q",
+         [&] {
+             key("F11");
+             key("ctrl+q");
+         },
+         [&] { return waitFor({{"ev", "log"}, {"text", "Ctrl+Q is held off in a kiosk"}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startGame(800, 450, {"--kiosk", "--mute", "--verbose"});
+        ASSERT_FALSE(HasFatalFailure());
+        XScreen screen(xvfb_.display());
+        ASSERT_TRUE(screen.open());
+        const unsigned long window = std::stoul(window_);
+        ASSERT_EQ(waitForGeometry("0,0 1280x800"), "0,0 1280x800") << "a kiosk opens full screen";
+
+        c.act();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(c.handled()) << trace_.text();
+        ASSERT_TRUE(game_.running()) << "the game ended";
+        EXPECT_EQ(trace_.count({{"ev", "end"}}), c.ends) << trace_.text();
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+        std::string problem;
+        while (true) {
+            const std::string seen = screen.geometry(window);
+            problem = seen == "0,0 1280x800" ? e2e::checkShowsTitle(screen.grab(seen)) : "the window is at " + seen;
+            if (problem.empty() || std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(problem, "");
+        EXPECT_TRUE(game_.running());
+
+        pressKeys("ctrl+alt+q");
+        const auto status = game_.wait(kPatience);
+        ASSERT_TRUE(status.has_value()) << "Ctrl+Alt+Q did not end the kiosk";
+        EXPECT_EQ(*status, 0);
     }
 }
 

@@ -88,6 +88,13 @@ SDL_Event keyUp(SDL_Keycode key, Uint32 type = SDL_KEYUP) {
     return e;
 }
 
+SDL_Event key(SDL_Keycode sym, Uint16 mod, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0) {
+    SDL_Event e = keyUp(sym, type);
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
 SDL_Event windowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -103,12 +110,14 @@ SDL_Event plain(Uint32 type) {
 
 std::string describe(const std::vector<ShellInput>& inputs) {
     static const char* names[] = {"TouchBegan", "TouchMoved", "TouchEnded", "TouchCancelled", "KeyReleased",
-                                  "Quit",       "Background", "Foreground", "Resized",     "Exposed"};
+                                  "Quit",       "Background", "Foreground", "Resized",     "Exposed",
+                                  "QuitKeys"};
     std::ostringstream out;
     for (const ShellInput& in : inputs) {
         out << names[int(in.kind)];
         if (in.kind <= Kind::TouchEnded) out << "(" << in.x << "," << in.y << ")";
         if (in.kind == Kind::KeyReleased) out << "(" << in.key << ")";
+        if (in.kind == Kind::QuitKeys && in.alt) out << "(alt)";
         out << " ";
     }
     return out.str();
@@ -157,6 +166,14 @@ TEST_F(WindowInputTest, SdlEventsBecomeTheSingleTouchKeysAndAppEvents) {
          {keyUp(SDLK_ESCAPE, SDL_KEYDOWN), keyUp(SDLK_ESCAPE), keyUp(SDLK_AC_BACK), keyUp(SDLK_a)},
          "KeyReleased(6) KeyReleased(6) "},
         {"closing the window quits once", {windowEvent(SDL_WINDOWEVENT_CLOSE), plain(SDL_QUIT)}, "Quit "},
+        {"Ctrl+Q on the press, with either Ctrl, and with Alt too",
+         {key(SDLK_q, KMOD_LCTRL), key(SDLK_q, KMOD_LCTRL, SDL_KEYUP), key(SDLK_q, KMOD_RCTRL),
+          key(SDLK_q, KMOD_LCTRL | KMOD_LALT), key(SDLK_q, KMOD_RCTRL | KMOD_RALT)},
+         "QuitKeys QuitKeys QuitKeys(alt) QuitKeys(alt) "},
+        {"Q alone, Alt+Q, Ctrl with another letter and a held Ctrl+Q ask nothing",
+         {key(SDLK_q, KMOD_NONE), key(SDLK_q, KMOD_LALT), key(SDLK_w, KMOD_LCTRL), key(SDLK_q, KMOD_LCTRL, SDL_KEYDOWN, 1),
+          key(SDLK_q, KMOD_SHIFT)},
+         ""},
         {"minimise and restore",
          {windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED),
           windowEvent(SDL_WINDOWEVENT_RESTORED)},
@@ -306,6 +323,44 @@ TEST_F(WindowInputTest, F11PressedSeveralTimesInOneFrameSwitchesOnceToWhereThePr
         EXPECT_EQ(inputs[0].width, c.fullscreen ? display.w : 320);
         EXPECT_EQ(inputs[0].height, c.fullscreen ? display.h : 180);
     }
+}
+
+// Keys turned off do nothing: a window that opened full screen without F11 stays full screen,
+// however often it is pressed, and without the quit keys Ctrl+Q asks nothing; the game hears
+// nothing of either.
+TEST_F(WindowInputTest, KeysTurnedOffDoNothing) {
+    engine::sdl::WindowOptions options;
+    options.width = 64;
+    options.height = 36;
+    options.audio = false;
+    options.allowInvisible = true;
+    options.fullscreen = true;
+    options.fullscreenKey = false;
+    options.quitKeys = false;
+    std::string error;
+    std::unique_ptr<engine::sdl::SdlPlatform> kept = engine::sdl::SdlPlatform::createWindow(options, error);
+    ASSERT_NE(kept, nullptr) << error;
+    SDL_Window* window = SDL_GetWindowFromID(kept->windowId());
+    ASSERT_NE(window, nullptr);
+    auto poll = [&] {
+        std::vector<ShellInput> out;
+        ShellInput in{};
+        while (kept->pollInput(in)) out.push_back(in);
+        return out;
+    };
+    poll();
+    ASSERT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    for (int presses : {1, 2, 3}) {
+        for (int i = 0; i < presses; ++i) {
+            SDL_Event down = keyUp(SDLK_F11, SDL_KEYDOWN), up = keyUp(SDLK_F11);
+            ASSERT_EQ(SDL_PushEvent(&down), 1);
+            ASSERT_EQ(SDL_PushEvent(&up), 1);
+        }
+        EXPECT_EQ(describe(poll()), "") << presses << " presses";
+        EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << presses << " presses";
+    }
+    for (SDL_Event e : {key(SDLK_q, KMOD_LCTRL), key(SDLK_q, KMOD_LCTRL | KMOD_LALT)}) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    EXPECT_EQ(describe(poll()), "");
 }
 
 // A frame takes the events that were there when it began: what arrives while the game handles
