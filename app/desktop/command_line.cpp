@@ -64,7 +64,9 @@ SizeReading CommandLine::parseSize(const std::string& text, PixelSize& out) {
     return SizeReading::Ok;
 }
 
-CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
+CommandLine::Result CommandLine::parse(int argc, const char* const* argv) { return parse(argc, argv, nullptr); }
+
+CommandLine::Result CommandLine::parse(int argc, const char* const* argv, const SettingsReader& readSettings) {
     Options options;
     std::string sizeText, windowText;
 
@@ -156,6 +158,17 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         return badCommandLine("--lang: '" + options.language + "' is not a language of the game (en or zh)");
 
     Result result;
+    // What the command line says itself wins over every settings file; a headless run reads
+    // none, so that a replay plays the same on every machine.
+    if (!options.headless && readSettings) {
+        const Settings settings = readSettings(result.warnings);
+        if (settings.fullscreen && fullscreen->count() == 0) options.fullscreen = *settings.fullscreen;
+        if (settings.kiosk && kiosk->count() == 0) options.kiosk = *settings.kiosk;
+        if (settings.mute && app.count("--mute") == 0) options.mute = *settings.mute;
+        if (settings.window && window->count() == 0) options.windowSize = *settings.window;
+        if (settings.language && lang->count() == 0) options.language = *settings.language;
+        if (settings.dataDir && app.count("--data-dir") == 0) options.dataDir = *settings.dataDir;
+    }
     result.run = true;
     result.options = options;
     return result;

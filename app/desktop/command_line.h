@@ -1,7 +1,10 @@
 #pragma once
 // The desktop binary's command line: a window run, a headless replay run, --help or --version.
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/kit/game_layout.h"
 
@@ -32,6 +35,17 @@ struct Options {
     std::string frameHashFile;      // headless: --frame-hashes, a line a frame with the screen's hash
 };
 
+// What the settings files set; a setting no file names is left empty, for the default to stand.
+struct Settings {
+    std::optional<bool> fullscreen;
+    std::optional<PixelSize> window;
+    std::optional<bool> mute;
+    std::optional<std::string> language;  // "en" or "zh"
+    std::optional<std::string> dataDir;   // "~/" already made the home folder
+    std::optional<bool> kiosk;
+    bool operator==(const Settings&) const = default;
+};
+
 class CommandLine {
 public:
     // The result of reading the arguments: either options to run with, or an exit status and
@@ -42,10 +56,18 @@ public:
         std::string output;  // for standard output (help, version)
         std::string error;   // for standard error (what was wrong, then the usage)
         Options options;
+        std::vector<std::string> warnings;  // for standard error: settings lines that were skipped
     };
 
-    // Reads argv (argv[0] is the program). A bad command line gives exit status 2.
+    // Reads argv (argv[0] is the program), reading no settings file. A bad command line gives
+    // exit status 2.
     static Result parse(int argc, const char* const* argv);
+
+    // Reads the settings a window run starts from; fills in warnings for what it skipped.
+    using SettingsReader = std::function<Settings(std::vector<std::string>& warnings)>;
+    // As parse, and a window run (never a headless one, nor --help or --version) also takes from
+    // `readSettings` every setting the command line does not give itself.
+    static Result parse(int argc, const char* const* argv, const SettingsReader& readSettings);
 
     // The largest side a size may have, in pixels.
     static constexpr int kLargestSide = 16384;

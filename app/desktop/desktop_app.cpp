@@ -9,6 +9,7 @@
 #include "app/desktop/game_session.h"
 #include "app/desktop/headless_runner.h"
 #include "app/desktop/replay_script.h"
+#include "app/desktop/settings_file.h"
 #include "app/desktop/trace_writer.h"
 #include "app/desktop/window_loop.h"
 #include "engine/audio_player.h"
@@ -119,7 +120,9 @@ int runGame(const Options& options, const char* argv0) {
 }  // namespace
 
 int DesktopApp::run(int argc, const char* const* argv) {
-    CommandLine::Result parsed = CommandLine::parse(argc, argv);
+    CommandLine::Result parsed = CommandLine::parse(argc, argv, SettingsFile::loadFromEnvironment);
+    // A settings line that cannot be read is skipped, said once, and the game plays on.
+    for (const auto& warning : parsed.warnings) std::fprintf(stderr, "crayonbox: %s\n", warning.c_str());
     if (!parsed.output.empty()) std::fputs(parsed.output.c_str(), stdout);
     if (!parsed.error.empty()) std::fputs(parsed.error.c_str(), stderr);
     if (!parsed.run) return parsed.exitStatus;

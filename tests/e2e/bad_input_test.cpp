@@ -82,6 +82,23 @@ TEST(BadInput, HelpAndVersionExitZero) {
     EXPECT_EQ(run.out.rfind("crayonbox ", 0), 0u) << run.out;
 }
 
+// A settings file full of lines that cannot be read, or a folder in a settings file's place,
+// stops neither --help nor --version.
+TEST(BadInput, BadSettingsFilesStopNeitherHelpNorVersion) {
+    TempDir dir;
+    fs::create_directories(dir.file("user/crayonbox"));
+    dir.write("user/crayonbox/crayonbox.conf", "colour = red\nwindow = huge\n\x01\x02\n");
+    fs::create_directories(dir.file("school/crayonbox/crayonbox.conf"));
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"XDG_CONFIG_HOME", dir.file("user")}, {"XDG_CONFIG_DIRS", dir.file("school")}};
+    auto run = e2e::runGame({"--help"}, env);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+    run = e2e::runGame({"--version"}, env);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("crayonbox ", 0), 0u) << run.out;
+}
+
 TEST(BadInput, AScriptLineThatCannotBeParsedNamesFileAndLine) {
     TempDir dir;
     const std::string script =
