@@ -176,9 +176,9 @@ std::vector<Texture*> TextureCache::addImageRects(const std::vector<std::string>
     std::unordered_map<std::string, std::size_t> jobOfKey;
     for (std::size_t i = 0; i < files.size(); ++i) {
         Job job{i, {}, {}, {}, {}, {}};
-        job.twin = FileUtils::instance().sharperTwin(FileUtils::instance().fullPathForFilename(files[i]));
-        job.source = Source{FileUtils::instance().fullPathForFilename(files[i]), false, x0, y0, w, h, denominator,
-                            shownScale, shownScaleGiven || !job.twin.empty()};
+        const std::string path = FileUtils::instance().fullPathForFilename(files[i]);
+        job.twin = FileUtils::instance().sharperTwin(path);
+        job.source = Source{path, false, x0, y0, w, h, denominator, shownScale, shownScaleGiven || !job.twin.empty()};
         job.key = rectKey(job.source.path, x0, y0, w, h, denominator);
         if (!scale.isOne() && shownScale != 1) job.key += "@" + std::to_string(shownScale);
         if (auto same = jobOfKey.find(job.key); same != jobOfKey.end()) {
