@@ -1,6 +1,6 @@
 #include "app/game_scenes.h"
 
-#include "app/kit/scene_router.h"
+#include "kit/scene_router.h"
 #include "colouring/cdongwu.h"
 #include "colouring/chaiyang.h"
 #include "colouring/ctianse.h"

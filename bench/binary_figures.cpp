@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/kit/game_layout.h"
+#include "kit/game_layout.h"
 #include "bench/present_counter.h"
 #include "bench/sample_set.h"
 #include "devkit/child_process.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/game_scenes.h"
-#include "app/kit/scene_router.h"
+#include "kit/scene_router.h"
 #include "doodle/ctuya.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"

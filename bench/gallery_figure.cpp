@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/kit/game_layout.h"
+#include "kit/game_layout.h"
 #include "bench/sample_set.h"
 #include "engine/decode_pool.h"
 #include "engine/director.h"

@@ -1,6 +1,6 @@
 #include "colouring/cdongwu.h"
 
-#include "app/kit/scene_kit.h"
+#include "kit/scene_kit.h"
 #include "colouring/picture_tables.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "colouring/colouring_page.h"
 
-#include "app/kit/palette.h"
-#include "app/kit/scene_kit.h"
-#include "app/kit/scene_router.h"
+#include "kit/palette.h"
+#include "kit/scene_kit.h"
+#include "kit/scene_router.h"
 #include "engine/actions.h"
-#include "store/save_feedback.h"
+#include "kit/save_feedback.h"
 #include "store/saved_works_store.h"
 
 namespace colouring {

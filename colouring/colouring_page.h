@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/kit/game_layout.h"
+#include "kit/game_layout.h"
 #include "engine/layer.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"

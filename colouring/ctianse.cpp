@@ -1,7 +1,7 @@
 #include "colouring/ctianse.h"
 
-#include "app/kit/scene_kit.h"
-#include "app/kit/scene_router.h"
+#include "kit/scene_kit.h"
+#include "kit/scene_router.h"
 
 engine::Scene* Ctianse::createScene() { return kit::createScene<Ctianse>("Ctianse"); }
 

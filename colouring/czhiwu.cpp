@@ -1,6 +1,6 @@
 #include "colouring/czhiwu.h"
 
-#include "app/kit/scene_kit.h"
+#include "kit/scene_kit.h"
 #include "colouring/picture_tables.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // pictures. The background, the paper and every stroke live as pixels in one canvas texture;
 // around it sit the palette, the size slider, the clear, background, save and return buttons.
 
-#include "app/kit/game_layout.h"
+#include "kit/game_layout.h"
 #include "engine/ref.h"
 #include "engine/layer.h"
 #include "engine/render_texture.h"

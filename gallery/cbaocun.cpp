@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/kit/scene_kit.h"
-#include "app/kit/scene_router.h"
+#include "kit/scene_kit.h"
+#include "kit/scene_router.h"
 #include "engine/texture_cache.h"
 #include "gallery/cbaocunci.h"
 #include "store/saved_works_store.h"

@@ -1,7 +1,7 @@
 #include "gallery/cbaocunci.h"
 
-#include "app/kit/scene_kit.h"
-#include "app/kit/scene_router.h"
+#include "kit/scene_kit.h"
+#include "kit/scene_router.h"
 #include "store/saved_works_store.h"
 
 engine::Scene* Cbaocunci::createScene() { return kit::createScene<Cbaocunci>("Cbaocunci", 1); }

@@ -1,7 +1,7 @@
 #include "menu/cselect.h"
 
-#include "app/kit/scene_kit.h"
-#include "app/kit/scene_router.h"
+#include "kit/scene_kit.h"
+#include "kit/scene_router.h"
 #include "engine/actions.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "menu/hello_world.h"
 
 #include "analytics/analytics_client.h"
-#include "app/kit/scene_kit.h"
-#include "app/kit/scene_router.h"
+#include "kit/scene_kit.h"
+#include "kit/scene_router.h"
 #include "engine/actions.h"
 #include "engine/audio_player.h"
 #include "engine/director.h"

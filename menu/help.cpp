@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/kit/scene_kit.h"
-#include "app/kit/scene_router.h"
+#include "kit/scene_kit.h"
+#include "kit/scene_router.h"
 #include "engine/actions.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/kit/game_layout.h"
+#include "kit/game_layout.h"
 #include "engine/director.h"
 #include "engine/directory_lock.h"
 #include "engine/file_utils.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/kit/game_layout.h"
+#include "kit/game_layout.h"
 
 namespace desktop {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/kit/game_layout.h"
+#include "kit/game_layout.h"
 
 namespace desktop {
 

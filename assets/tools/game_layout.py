@@ -9,7 +9,7 @@ import os
 import re
 
 # The kit's headers in this source tree.
-KIT_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "kit"))
+KIT_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "kit"))
 
 _NUMBER = r"-?\d+(?:\.\d+)?f?"
 _PAIR = r"\{\s*(" + _NUMBER + r")\s*,\s*(" + _NUMBER + r")\s*\}"

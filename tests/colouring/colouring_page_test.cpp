@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/kit/palette.h"
-#include "app/kit/scene_kit.h"
+#include "kit/palette.h"
+#include "kit/scene_kit.h"
 #include "colouring/chaiyang.h"
 #include "colouring/cdongwu.h"
 #include "colouring/colouring_page.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/kit/palette.h"
+#include "kit/palette.h"
 #include "engine/log.h"
 #include "tests/doodle/doodle_fixture.h"
 #include "tests/support/image_compare.h"

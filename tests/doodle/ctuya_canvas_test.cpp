@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/kit/palette.h"
+#include "kit/palette.h"
 #include "doodle/stroke.h"
 #include "engine/director.h"
 #include "engine/log.h"

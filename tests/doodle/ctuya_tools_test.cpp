@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/kit/palette.h"
+#include "kit/palette.h"
 #include "engine/log.h"
 #include "tests/doodle/doodle_fixture.h"
 #include "tests/support/image_compare.h"

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/kit/palette.h"
-#include "app/kit/scene_kit.h"
+#include "kit/palette.h"
+#include "kit/scene_kit.h"
 #include "engine/director.h"
 #include "engine/render_texture.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/kit/game_layout.h"
+#include "kit/game_layout.h"
 
 namespace reliability {
 

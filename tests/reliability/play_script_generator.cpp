@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/kit/game_layout.h"
+#include "kit/game_layout.h"
 
 namespace reliability {
 

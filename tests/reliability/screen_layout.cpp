@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <fstream>
 
-#include "app/kit/game_layout.h"
-#include "app/kit/palette.h"
+#include "kit/game_layout.h"
+#include "kit/palette.h"
 
 namespace reliability {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Where the game's controls are, in design points (origin bottom-left), for the random play
-// generator. Positions are the game's own (app/kit/game_layout.h, palette.h); sizes are read from
+// generator. Positions are the game's own (kit/game_layout.h, palette.h); sizes are read from
 // the built images, so a redrawn button keeps its touch target right.
 
 #include <string>

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/game_scenes.h"
-#include "app/kit/scene_router.h"
+#include "kit/scene_router.h"
 #include "devkit/headless_engine.h"
 #include "engine/sdl/sdl_platform.h"
 

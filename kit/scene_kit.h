@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "app/kit/game_layout.h"
+#include "kit/game_layout.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/layer.h"

@@ -21,7 +21,7 @@
 #include "colouring/colouring_page.h"
 #include "doodle/ctuya.h"
 #include "engine/directory_lock.h"
-#include "store/save_feedback.h"
+#include "kit/save_feedback.h"
 #include "tests/store/picture_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/image_compare.h"

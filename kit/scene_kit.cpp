@@ -1,4 +1,4 @@
-#include "app/kit/scene_kit.h"
+#include "kit/scene_kit.h"
 
 #include "engine/audio_player.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/game_scenes.h"
-#include "app/kit/scene_router.h"
+#include "kit/scene_router.h"
 #include "engine/scene.h"
 #include "menu/cselect.h"
 #include "menu/hello_world.h"

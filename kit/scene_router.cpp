@@ -1,6 +1,6 @@
-#include "app/kit/scene_router.h"
+#include "kit/scene_router.h"
 
-#include "app/kit/scene_kit.h"
+#include "kit/scene_kit.h"
 #include "engine/director.h"
 #include "engine/log.h"
 

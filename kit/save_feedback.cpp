@@ -1,8 +1,8 @@
-#include "store/save_feedback.h"
+#include "kit/save_feedback.h"
 
 #include <algorithm>
 
-#include "app/kit/scene_kit.h"
+#include "kit/scene_kit.h"
 #include "engine/actions.h"
 #include "engine/audio_player.h"
 #include "store/saved_works_store.h"
