@@ -185,15 +185,14 @@ engine::Sprite* ColouringPage::regionByRectangles(int i, engine::Vec2 touch) con
 }
 
 void ColouringPage::save() {
-    const int number = store::saveFromButton(saveButton_);
-    if (number == 0) return;  // ten pictures already, or the disk refused: nothing flies
-    savedPicture_ = number;
-    // Its own run for every save, also while an earlier one still waits.
-    scheduleOnce([this](float elapsed) { callback(elapsed); }, 0.1f, store::flightKey(number));
+    // Its own run for every save, also while an earlier one still waits; ten pictures already, or
+    // a disk that refused, fly nothing.
+    const int number = kit::saveThenScheduleFlight(this, saveButton_, [this](float elapsed) { callback(elapsed); });
+    if (number > 0) savedPicture_ = number;
 }
 
 void ColouringPage::callback(float) {
-    store::flyIntoButton(this, savedPicture_, kit::kScreenCentre, kit::kPageSave);
+    kit::flyIntoButton(this, savedPicture_, kit::kScreenCentre, kit::kPageSave);
 }
 
 void ColouringPage::clear() {

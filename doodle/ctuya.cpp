@@ -190,7 +190,7 @@ void Ctuya::changebg() {
     for (int k = 1; k <= 4; ++k) thumbnails_[k - 1] = kit::addSprite(this, thumbnailPicture(k), kit::kChooserThumbnails[k - 1], 7);
 }
 
-void Ctuya::callback(float) { store::flyIntoButton(this, savedPicture_, kFlyStart, kit::kDoodleSave); }
+void Ctuya::callback(float) { kit::flyIntoButton(this, savedPicture_, kFlyStart, kit::kDoodleSave); }
 
 void Ctuya::resetCanvas() {
     canvas_->clear(kTransparent);
@@ -246,12 +246,10 @@ void Ctuya::clear() {
 }
 
 void Ctuya::save() {
-    const int number = store::saveFromButton(saveButton_);
-    if (number == 0) return;  // ten pictures already (or the disk refused): nothing flies
-    savedPicture_ = number;
-    // Every save flies its own copy: the key carries the picture's number, so that a run still
-    // waiting from an earlier save does not swallow this one. Each shows the latest number.
-    scheduleOnce([this](float elapsed) { callback(elapsed); }, 0.1f, store::flightKey(number));
+    // Every save flies its own copy, each showing the latest number; ten pictures already (or a
+    // disk that refused) fly nothing.
+    const int number = kit::saveThenScheduleFlight(this, saveButton_, [this](float elapsed) { callback(elapsed); });
+    if (number > 0) savedPicture_ = number;
 }
 
 void Ctuya::leave() {

@@ -1,18 +1,22 @@
 #include "kit/save_feedback.h"
 
 #include <algorithm>
+#include <string>
 
-#include "kit/scene_kit.h"
 #include "engine/actions.h"
 #include "engine/audio_player.h"
+#include "engine/render_texture.h"
+#include "kit/scene_kit.h"
 #include "store/saved_works_store.h"
 
-namespace store {
+namespace kit {
 
 namespace {
 constexpr float kFlightSeconds = 2.0f;
 constexpr float kTilt = -10.0f;
 constexpr int kCopyZOrder = 10;
+// The copy starts flying once the picture's file is written: the next frame writes it.
+constexpr float kFlightDelaySeconds = 0.1f;
 
 // The shake: small turns either way, dying down, that add up to nothing, so the button ends
 // where it rests.
@@ -53,7 +57,7 @@ void showFullHint(engine::Sprite* button) {
     engine::Sprite* hint = engine::Sprite::create(kFullHintImage);
     const engine::Size size = hint->getContentSize();
     const engine::Rect box = button->getBoundingBox();
-    const float x = std::min((box.minX() + box.maxX()) / 2, kit::kDesignWidth - size.width / 2 - kHintEdgeMargin);
+    const float x = std::min((box.minX() + box.maxX()) / 2, kDesignWidth - size.width / 2 - kHintEdgeMargin);
     hint->setPosition(x, box.maxY() + kHintGap + size.height / 2);
     hint->setTag(kFullHintTag);
     hint->setScale(0);
@@ -64,12 +68,17 @@ void showFullHint(engine::Sprite* button) {
                                               engine::CallFunc::create([hint] { hint->removeFromParent(); })}));
 }
 
+// The whole screen as it looks now, at one pixel a point of the design space.
+store::PictureToKeep runningScenePicture() {
+    return {int(kDesignWidth), int(kDesignHeight), [](engine::RenderTexture& picture) { picture.drawRunningScene(); }};
+}
+
 }  // namespace
 
-int saveFromButton(engine::Sprite* saveButton) {
+int saveThenScheduleFlight(engine::Node* scene, engine::Sprite* saveButton, std::function<void(float)> callback) {
     // The pressed look shows the touch at once, and it is in the picture.
-    kit::swapImage(saveButton, "unbaocunanniu.png");
-    const SaveResult result = trySavePicture();
+    swapImage(saveButton, "unbaocunanniu.png");
+    const store::SaveResult result = store::trySavePicture(runningScenePicture());
     // The shutter says a picture was kept, so it waits for the store's answer.
     if (result.number > 0) {
         playShutter();
@@ -77,13 +86,13 @@ int saveFromButton(engine::Sprite* saveButton) {
         shake(saveButton);
         showFullHint(saveButton);
     }
+    if (result.number > 0)
+        scene->scheduleOnce(std::move(callback), kFlightDelaySeconds, "callback" + std::to_string(result.number));
     return result.number;
 }
 
-std::string flightKey(int number) { return "callback" + std::to_string(number); }
-
 void flyIntoButton(engine::Node* parent, int number, engine::Vec2 from, engine::Vec2 to) {
-    engine::Sprite* copy = loadPicture(number, kThumbnailCrop);
+    engine::Sprite* copy = store::loadPicture(number, store::kThumbnailCrop);
     if (!copy) return;  // the picture went missing in between: nothing to show
     copy->setPosition(from);
     copy->setRotation(kTilt);
@@ -92,4 +101,4 @@ void flyIntoButton(engine::Node* parent, int number, engine::Vec2 from, engine::
         {engine::MoveTo::create(kFlightSeconds, to), engine::ScaleTo::create(kFlightSeconds, 0.0f)}));
 }
 
-}  // namespace store
+}  // namespace kit

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "kit/game_layout.h"
 #include "engine/director.h"
 #include "engine/directory_lock.h"
 #include "engine/file_utils.h"
@@ -30,9 +29,6 @@ constexpr const char* kLogTag = "store";
 constexpr const char* kCounterName = "count.txt";
 // A counter this program wrote is at most ten digits; anything longer than this is not one.
 constexpr std::size_t kCounterReadLimit = 64;
-// A saved picture is the whole screen.
-constexpr int kPictureWidth = int(kit::kDesignWidth);
-constexpr int kPictureHeight = int(kit::kDesignHeight);
 // Failed writes a save tries before it gives up (a full disk fails them all alike).
 constexpr int kSaveAttempts = 3;
 // How long a save waits for another game on the same folder to finish its own save (a fraction
@@ -158,20 +154,24 @@ int lowestFreeNumber(int after) {
 
 std::string fullPath(int number) { return files().getWritablePath() + pictureName(number); }
 
-// The picture every save draws the running scene into, kept from one save to the next: making
+// The picture every save draws into, kept from one save to the next while its size holds: making
 // a new 1024 x 576 target each time costs more than drawing the scene into it. Another
 // platform (another device) gets a new one; never destroyed, as its device may be gone at exit.
-engine::RenderTexture* captureTarget() {
+engine::RenderTexture* captureTarget(int width, int height) {
     struct Kept {
         engine::RefPtr<engine::RenderTexture> target;
         std::uint64_t generation = 0;
+        int width = 0, height = 0;
     };
     static Kept* kept = new Kept();
     const bool usable = kept->target && kept->generation == engine::platformGeneration() &&
-                        kept->target->getSpriteFrame() && kept->target->getSpriteFrame()->texture();
+                        kept->target->getSpriteFrame() && kept->target->getSpriteFrame()->texture() &&
+                        kept->width == width && kept->height == height;
     if (!usable) {
-        kept->target = engine::RenderTexture::create(kPictureWidth, kPictureHeight);
+        kept->target = engine::RenderTexture::create(width, height);
         kept->generation = engine::platformGeneration();
+        kept->width = width;
+        kept->height = height;
     }
     return kept->target.get();
 }
@@ -215,7 +215,7 @@ int readCounter() { return settleCounter(pictureNumbersPresent()); }
 
 int countPictures() { return countLoading(pictureNumbersPresent(), INT_MAX); }
 
-SaveResult trySavePicture() {
+SaveResult trySavePicture(const PictureToKeep& toKeep) {
     // One save at a time among all the games on this folder: the count, the cap and the number
     // hold across them.
     engine::DirectoryLock lock(kLockWaitSeconds);
@@ -223,10 +223,10 @@ SaveResult trySavePicture() {
     const std::vector<int> present = pictureNumbersPresent();
     const int counter = settleCounter(present);
     if (countLoading(present, kMaxPictures) >= kMaxPictures) return {0, true};
-    engine::RenderTexture* picture = captureTarget();
+    engine::RenderTexture* picture = captureTarget(toKeep.width, toKeep.height);
     picture->clear(engine::Color4B{0, 0, 0, 0});
     picture->begin();
-    picture->drawRunningScene();
+    toKeep.draw(*picture);
     picture->end();
 
     // The counter moves past every number tried, whether or not the picture landed: a failed
@@ -261,7 +261,7 @@ SaveResult trySavePicture() {
     return {};
 }
 
-int savePicture() { return trySavePicture().number; }
+int savePicture(const PictureToKeep& picture) { return trySavePicture(picture).number; }
 
 namespace {
 

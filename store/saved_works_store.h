@@ -4,13 +4,15 @@
 // is kept in memory between calls. A saved picture is never overwritten: numbers only go up, and a
 // deleted number stays a gap.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace engine {
+class RenderTexture;
 class Sprite;
-}
+}  // namespace engine
 
 namespace store {
 
@@ -53,15 +55,22 @@ struct SaveResult {
     bool full = false;
 };
 
-// Draws the running scene into a 1024 x 576 picture and saves it under the counter's number
+// The picture a save keeps: its size in pixels, and what draws it into a cleared picture of that
+// size. It is drawn only once the save goes ahead, so a save at the cap costs no drawing.
+struct PictureToKeep {
+    int width = 0, height = 0;
+    std::function<void(engine::RenderTexture&)> draw;
+};
+
+// Draws the picture and saves it under the counter's number
 // (never over an existing file, even one another game writes at the same moment), then moves the
 // counter past it; once the counter can go no higher, under the lowest free number. Games on the
 // same folder save one at a time, so the cap of ten holds across them. Nothing is saved when
 // there are ten pictures already (`full`), the write failed, or another game kept the folder
 // locked.
-SaveResult trySavePicture();
+SaveResult trySavePicture(const PictureToKeep& picture);
 // trySavePicture's number alone: the number used, or 0 when nothing was saved.
-int savePicture();
+int savePicture(const PictureToKeep& picture);
 
 // The pictures that load, in ascending number, each as a new sprite with the crop. Sprites
 // that are never shown larger than `shownScale` times their size (thumbnails) are decoded with

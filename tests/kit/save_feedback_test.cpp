@@ -170,28 +170,28 @@ TEST(SaveFeedback, ShutterAndFlightFollowAKeptPictureAndTheCapShowsAFullGallery)
             h.frames(3);
             if (c.showsFull) {
                 EXPECT_NE(button->getRotation(), 0) << "the button shakes";
-                engine::Node* hint = layer->getChildByTag(store::kFullHintTag);
+                engine::Node* hint = layer->getChildByTag(kit::kFullHintTag);
                 ASSERT_NE(hint, nullptr) << "the full-gallery hint shows";
                 auto* sprite = dynamic_cast<engine::Sprite*>(hint);
                 ASSERT_NE(sprite, nullptr);
-                EXPECT_TRUE(testsupport::showsImage(sprite, store::kFullHintImage));
+                EXPECT_TRUE(testsupport::showsImage(sprite, kit::kFullHintImage));
                 EXPECT_GT(hint->getScaleX(), 0.0f);
                 EXPECT_GT(hint->getPositionY(), button->getBoundingBox().maxY()) << "above the save button";
                 EXPECT_LT(hint->getPosition().distance(at), 200) << "near the save button";
             } else {
                 EXPECT_EQ(button->getRotation(), 0) << "only the cap shakes the button";
-                EXPECT_EQ(layer->getChildByTag(store::kFullHintTag), nullptr);
+                EXPECT_EQ(layer->getChildByTag(kit::kFullHintTag), nullptr);
             }
             h.up(at.x, at.y);
             EXPECT_TRUE(testsupport::showsImage(button, "baocunanniu.png"));
             h.wait(0.3);
             EXPECT_EQ(flyingCopies(layer, scene.returnButton(layer)), c.keeps ? 1 : 0);
             if (c.showsFull) {
-                ASSERT_NE(layer->getChildByTag(store::kFullHintTag), nullptr) << "the hint stays a while";
+                ASSERT_NE(layer->getChildByTag(kit::kFullHintTag), nullptr) << "the hint stays a while";
                 EXPECT_EQ(button->getRotation(), 0) << "the shake ends at rest";
             }
-            h.wait(store::kFullHintSeconds);
-            EXPECT_EQ(layer->getChildByTag(store::kFullHintTag), nullptr) << "the hint goes away";
+            h.wait(kit::kFullHintSeconds);
+            EXPECT_EQ(layer->getChildByTag(kit::kFullHintTag), nullptr) << "the hint goes away";
             EXPECT_EQ(button->getRotation(), 0);
 
             std::vector<std::string> expected = before;
@@ -222,11 +222,11 @@ TEST(SaveFeedback, TouchesAtTheCapWhileTheHintShowsKeepOneHintAndEndAtRest) {
         h.tap(at.x, at.y);
         h.frames(40);
         int hints = 0;
-        for (engine::Node* child : layer->getChildren()) hints += child->getTag() == store::kFullHintTag;
+        for (engine::Node* child : layer->getChildren()) hints += child->getTag() == kit::kFullHintTag;
         EXPECT_EQ(hints, 1);
         EXPECT_EQ(button->getRotation(), 0) << "a shake begun mid-shake still ends at rest";
-        h.wait(store::kFullHintSeconds);
-        EXPECT_EQ(layer->getChildByTag(store::kFullHintTag), nullptr);
+        h.wait(kit::kFullHintSeconds);
+        EXPECT_EQ(layer->getChildByTag(kit::kFullHintTag), nullptr);
         EXPECT_EQ(h.count("effect", "file", "zhaoxiang.mp3"), 0);
     }
 }

@@ -247,9 +247,9 @@ TEST(PictureCheck, TheCapOfTenSeesAPictureThatBecameDamaged) {
     writeFile(h.dataDir(), "count.txt", "11");
     h.start(engine::Scene::create());
     EXPECT_EQ(store::countPictures(), 10);
-    EXPECT_EQ(store::savePicture(), 0);
+    EXPECT_EQ(store::savePicture(storetest::runningScene()), 0);
     writeFile(h.dataDir(), "6.jpg", firstBytes(goodBytes(6), 400));
-    EXPECT_EQ(store::savePicture(), 11);
+    EXPECT_EQ(store::savePicture(storetest::runningScene()), 11);
     EXPECT_EQ(listed(kThumbnailScale), (std::vector<int>{1, 2, 3, 4, 5, 7, 8, 9, 10, 11}));
 }
 
@@ -290,7 +290,7 @@ TEST(PictureCheck, OnlyNewChangedOrDamagedFilesAreDecodedToCount) {
     }
     // A picture the game saved: counted without a decoding.
     writeFile(h.dataDir(), "count.txt", "8");
-    ASSERT_EQ(store::savePicture(), 8);
+    ASSERT_EQ(store::savePicture(storetest::runningScene()), 8);
     before = codec.decodings();
     EXPECT_EQ(store::countPictures(), 7);
     EXPECT_EQ(codec.decodings() - before, 2) << "only 6.jpg and 7.jpg were to be decoded";

@@ -10,7 +10,13 @@
 
 #include <jpeglib.h>
 
+#include "engine/render_texture.h"
+
 namespace storetest {
+
+store::PictureToKeep runningScene() {
+    return {1024, 576, [](engine::RenderTexture& picture) { picture.drawRunningScene(); }};
+}
 
 namespace {
 constexpr int kWidth = 1024;

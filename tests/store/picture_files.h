@@ -8,6 +8,7 @@
 
 #include "engine/geometry.h"
 #include "engine/platform.h"
+#include "store/saved_works_store.h"
 
 namespace storetest {
 
@@ -17,6 +18,9 @@ engine::Image solidPicture(engine::Color4B colour);
 engine::Image patternPicture();
 // A colour for picture number n, different for each n below 20 and far from the others.
 engine::Color4B colourOf(int n);
+
+// What the game saves: the running scene, the whole 1024 x 576 design space.
+store::PictureToKeep runningScene();
 
 // The image encoded as a real JPEG, as the game saves them.
 std::vector<unsigned char> jpegBytes(const engine::Image& image);

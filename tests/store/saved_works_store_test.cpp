@@ -153,7 +153,7 @@ TEST(SavedWorksStore, CounterIsRepairedAboveEveryPictureAndSavesOverwriteNothing
         EXPECT_EQ(listedNumbers(), c.pictures);
 
         h.start(colourBlockScene());
-        EXPECT_EQ(store::savePicture(), c.expected);
+        EXPECT_EQ(store::savePicture(storetest::runningScene()), c.expected);
         h.frames(1);
         EXPECT_FALSE(decode(h.dataDir(), store::pictureName(c.expected)).empty());
         EXPECT_EQ(counterText(h), std::to_string(c.expected + 1));
@@ -205,7 +205,7 @@ TEST(SavedWorksStore, WithNoNumberLeftAboveSavesTakeTheLowestFreeNumbers) {
         const auto before = snapshot(h.dataDir(), all);
         h.start(colourBlockScene());
         for (int expected : c.expected) {
-            EXPECT_EQ(store::savePicture(), expected);
+            EXPECT_EQ(store::savePicture(storetest::runningScene()), expected);
             h.frames(1);
             EXPECT_FALSE(decode(h.dataDir(), store::pictureName(expected)).empty());
             all.push_back(expected);
@@ -223,7 +223,7 @@ TEST(SavedWorksStore, WithNoNumberLeftAboveSavesTakeTheLowestFreeNumbers) {
 TEST(SavedWorksStore, SavedPictureIsTheRunningSceneUpright) {
     testsupport::Harness h;
     h.start(colourBlockScene());
-    ASSERT_EQ(store::savePicture(), 1);
+    ASSERT_EQ(store::savePicture(storetest::runningScene()), 1);
     h.frames(1);
     const engine::Image saved = decode(h.dataDir(), "1.jpg");
     ASSERT_EQ(saved.width, 1024);
@@ -249,7 +249,7 @@ TEST(SavedWorksStore, TenPicturesRefuseASaveUntilOneIsDeleted) {
     h.start(colourBlockScene());
 
     EXPECT_EQ(store::countPictures(), 10);
-    EXPECT_EQ(store::savePicture(), 0);
+    EXPECT_EQ(store::savePicture(storetest::runningScene()), 0);
     h.frames(1);
     EXPECT_FALSE(exists(h.dataDir(), "11.jpg"));
     EXPECT_EQ(counterText(h), "11");
@@ -258,7 +258,7 @@ TEST(SavedWorksStore, TenPicturesRefuseASaveUntilOneIsDeleted) {
     EXPECT_TRUE(store::deletePicture(4));
     EXPECT_FALSE(exists(h.dataDir(), "4.jpg"));
     EXPECT_EQ(counterText(h), "11") << "a delete leaves the counter";
-    EXPECT_EQ(store::savePicture(), 11);
+    EXPECT_EQ(store::savePicture(storetest::runningScene()), 11);
     h.frames(1);
     EXPECT_EQ(counterText(h), "12");
     EXPECT_EQ(listedNumbers(), (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9, 10, 11}));
@@ -284,7 +284,7 @@ TEST(SavedWorksStore, UndecodableAndForeignFilesAreSkippedAndKept) {
     EXPECT_EQ(store::loadPicture(7, store::kThumbnailCrop), nullptr);
 
     h.start(colourBlockScene());
-    EXPECT_EQ(store::savePicture(), 11) << "only eight pictures load, so the save goes ahead";
+    EXPECT_EQ(store::savePicture(storetest::runningScene()), 11) << "only eight pictures load, so the save goes ahead";
     h.frames(1);
     expectUntouched(h.dataDir(), before);
     for (const char* foreign : {"01.jpg", "abc.jpg", "3.JPG", "12.jpg.tmp", "-2.jpg", ".jpg"})
@@ -301,7 +301,7 @@ TEST(SavedWorksStore, DeleteRemovesOnlyThatPictureAndKeepsTheCounter) {
     EXPECT_EQ(counterText(h), "4");
     EXPECT_EQ(listedNumbers(), (std::vector<int>{1, 3}));
     h.start(colourBlockScene());
-    EXPECT_EQ(store::savePicture(), 4) << "the deleted number is never given out again";
+    EXPECT_EQ(store::savePicture(storetest::runningScene()), 4) << "the deleted number is never given out again";
     EXPECT_EQ(h.count("file", "op", "remove"), 2);
 }
 
@@ -314,7 +314,7 @@ TEST(SavedWorksStore, DeletedPicturesAreNotRememberedForTheRestOfTheGame) {
     // two are kept.
     std::vector<int> kept;
     for (int i = 0; i < 12; ++i) {
-        const int saved = store::savePicture();
+        const int saved = store::savePicture(storetest::runningScene());
         ASSERT_GT(saved, 0);
         EXPECT_EQ(store::countPictures(), int(kept.size()) + 1);
         kept.push_back(saved);
@@ -401,7 +401,7 @@ TEST(SavedWorksStore, ADirectoryInThePictureNameIsSteppedOver) {
     const auto before = snapshot(h.dataDir(), {1, 3});
     h.start(colourBlockScene());
 
-    EXPECT_EQ(store::savePicture(), 5);
+    EXPECT_EQ(store::savePicture(storetest::runningScene()), 5);
     h.frames(1);
     EXPECT_FALSE(decode(h.dataDir(), "5.jpg").empty());
     EXPECT_EQ(counterText(h), "6");
@@ -422,9 +422,9 @@ TEST(SavedWorksStore, ACounterThatIsADirectoryNeverCostsAPicture) {
         const auto before = snapshot(h.dataDir(), {1, 2});
         EXPECT_EQ(store::readCounter(), 3);
         h.start(colourBlockScene());
-        EXPECT_EQ(store::savePicture(), 3);
+        EXPECT_EQ(store::savePicture(storetest::runningScene()), 3);
         h.frames(1);
-        EXPECT_EQ(store::savePicture(), 4);
+        EXPECT_EQ(store::savePicture(storetest::runningScene()), 4);
         h.frames(1);
         expectUntouched(h.dataDir(), before);
         EXPECT_EQ(listedNumbers(), (std::vector<int>{1, 2, 3, 4}));
@@ -446,13 +446,13 @@ TEST(SavedWorksStore, AReadOnlyDirectoryLosesNothingAndARetryWorks) {
     {
         ActingWithoutRoot user(h.dataDir());
         ASSERT_EQ(chmod(h.dataDir().c_str(), 0555), 0);
-        EXPECT_EQ(store::savePicture(), 0);
+        EXPECT_EQ(store::savePicture(storetest::runningScene()), 0);
         h.frames(1);
         ASSERT_EQ(chmod(h.dataDir().c_str(), 0755), 0);
         EXPECT_FALSE(exists(h.dataDir(), "3.jpg"));
         EXPECT_EQ(counterText(h), "3");
         expectUntouched(h.dataDir(), before);
-        EXPECT_EQ(store::savePicture(), 3);
+        EXPECT_EQ(store::savePicture(storetest::runningScene()), 3);
         h.frames(1);
     }
     EXPECT_FALSE(decode(h.dataDir(), "3.jpg").empty());
@@ -471,7 +471,7 @@ TEST(SavedWorksStore, AnUnlistableDirectoryStillOverwritesNothing) {
     {
         ActingWithoutRoot user(h.dataDir());
         ASSERT_EQ(chmod(h.dataDir().c_str(), 0333), 0);
-        saved = store::savePicture();
+        saved = store::savePicture(storetest::runningScene());
         h.frames(1);
         ASSERT_EQ(chmod(h.dataDir().c_str(), 0755), 0);
     }
