@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/game_scenes.h"
+#include "app/game_settings.h"
 #include "kit/scene_router.h"
 #include "doodle/ctuya.h"
 #include "engine/director.h"
@@ -22,6 +23,7 @@ EngineStage::EngineStage(const std::string& assetDir, int width, int height, Rec
           .logLevel = engine::LogLevel::Warning,
           .recordTrace = false,
           .muted = true,
+          .game = gameSettings(),
       })) {
     if (recording == Recording::On) {
         recording_ = std::make_unique<PictureRecorder>(*engine_->screen().platform().graphics);

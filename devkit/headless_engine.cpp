@@ -73,15 +73,15 @@ HeadlessEngine::~HeadlessEngine() {
 }
 
 void HeadlessEngine::setUpEngine() {
-    engine::EngineContext::setup();
-    engine::View* view = engine::View::create("Crayonbox", settings_.width, settings_.height);
-    view->setDesignResolution(engine::View::kDefaultDesignSize.width, engine::View::kDefaultDesignSize.height,
-                              engine::ScalePolicy::Stretch);
+    const engine::EngineSettings& game = settings_.game;
+    engine::EngineContext::setup(game);
+    // A view as a shell makes it: named as the game's window, over the whole screen.
+    engine::View* view = engine::View::create(game.title, settings_.width, settings_.height);
+    view->setDesignResolution(game.designSize.width, game.designSize.height, game.scalePolicy);
     engine::Director::instance().setView(view);
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setWritablePath(dataDir_);
     files.setAssetPath(settings_.assetDir);
-    files.setLanguage("zh");  // the game's own; a test of another sets it afterwards
     engine::Log::setLevel(settings_.logLevel);
     engine::Trace::instance().setRecording(settings_.recordTrace);
     engine::AudioPlayer::instance().setMuted(settings_.muted);

@@ -26,7 +26,7 @@ class HeadlessEngine {
 public:
     struct Settings {
         // The screen's physical size; the design size by default.
-        int width = int(engine::View::kDefaultDesignSize.width), height = int(engine::View::kDefaultDesignSize.height);
+        int width = int(engine::kDefaultDesignSize.width), height = int(engine::kDefaultDesignSize.height);
         std::string assetDir;
         // Kept when named (and made when missing); else a new temporary directory named after
         // `dataLabel`, removed at the end.
@@ -35,8 +35,10 @@ public:
         engine::LogLevel logLevel = engine::LogLevel::Info;
         bool recordTrace = true;
         bool muted = false;
+        // The game the engine is set up for (its name, language and design size).
+        engine::EngineSettings game;
     };
-    static constexpr float kFrame = float(engine::Director::kDefaultFrameInterval);
+    static constexpr float kFrame = float(engine::kDefaultFrameInterval);
 
     explicit HeadlessEngine(const Settings& settings);
     ~HeadlessEngine();

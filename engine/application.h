@@ -2,11 +2,9 @@
 // The process's application object: the engine calls it at launch and when the app
 // goes to the background and comes back. Exactly one exists per process.
 
-namespace engine {
+#include "engine/engine_settings.h"
 
-struct ContextAttributes {
-    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
-};
+namespace engine {
 
 class Application {
 public:

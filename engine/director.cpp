@@ -37,7 +37,19 @@ private:
 
 void Director::setView(View* view) { view_ = view; }
 
-void Director::runFirstScene(Scene* scene) { next_ = scene; }
+void Director::applySettings(const EngineSettings& settings) {
+    if (!view_) {
+        // No shell made a view that knows the screen: the graphics device does, when there is one.
+        const GraphicsDevice* device = platform().graphics;
+        const int width = device ? device->screenWidth() : int(settings.designSize.width);
+        const int height = device ? device->screenHeight() : int(settings.designSize.height);
+        setView(View::create(settings.viewName, width, height));
+    }
+    view_->setDesignResolution(settings.designSize.width, settings.designSize.height, settings.scalePolicy);
+    projection_ = settings.projection;
+    stats_ = settings.statsOverlay;
+    interval_ = settings.frameInterval;
+}
 
 void Director::replaceScene(Scene* scene) { next_ = scene; }
 
@@ -95,18 +107,8 @@ void Director::frame(float dt) {
 
     if (endRequested_) {
         Trace::instance().emit("end");
-        if (running_) {
-            running_->onExit();
-            running_->cleanup();
-        }
-        getEventDispatcher().setScene(nullptr);
-        running_.reset();
-        next_.reset();
-        getScheduler().clear();
-        getActionManager().clear();
-        getEventDispatcher().clear();
+        letScenesGo();
         ended_ = true;
-        AutoreleasePool::current().drain();
         return;
     }
 
@@ -188,9 +190,9 @@ void Director::purgeUnusedPictures() {
 
 Director::Director() = default;
 
-Director::~Director() {
-    // Everything a scene holds is let go here, while the scheduler, the actions and the events
-    // are still there: a node that goes asks them to drop its timers, actions and listeners.
+void Director::letScenesGo() {
+    // While the scheduler, the actions and the events are still there: a node that goes asks
+    // them to drop its timers, actions and listeners.
     if (running_) {
         if (running_->isRunning()) running_->onExit();
         running_->cleanup();
@@ -204,6 +206,11 @@ Director::~Director() {
     AutoreleasePool::current().drain();
     // Whatever the drain freed may have queued more (a node's children are released with it).
     AutoreleasePool::current().drain();
+}
+
+Director::~Director() {
+    // Everything a scene holds is let go first, then what drew it.
+    letScenesGo();
     renderer_.reset();
     recorder_.reset();
     view_.reset();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/actions.h"
+#include "engine/engine_settings.h"
 #include "engine/event_dispatcher.h"
 #include "engine/ref.h"
 #include "engine/scheduler.h"
@@ -19,8 +20,6 @@ class Scene;
 class Renderer;
 class ScreenRecorder;
 
-enum class Projection { TwoD };
-
 class Director {
 public:
     // The engine context's director: the scenes' way to the engine.
@@ -28,11 +27,13 @@ public:
 
     void setView(View* view);
     View* getView() const { return view_.get(); }
-    void setProjection(Projection p) { projection_ = p; }
-    void setStatsOverlay(bool on) { stats_ = on; }
-    // Seconds a frame while nobody has set another interval.
-    static constexpr double kDefaultFrameInterval = 1.0 / 60;
-    void setFrameInterval(double seconds) { interval_ = seconds; }
+    // The display of the settings, for the whole run: a view named `viewName` over the screen
+    // when there is none yet (the shells make theirs first), its design size and scaling
+    // policy, the projection, the statistics overlay and the frame interval.
+    void applySettings(const EngineSettings& settings);
+    Projection getProjection() const { return projection_; }
+    bool showsStats() const { return stats_; }
+    // Seconds a frame.
     double getFrameInterval() const { return interval_; }
 
     // The engine context's, which the director runs every frame (nodes reach them directly).
@@ -40,8 +41,8 @@ public:
     ActionManager& getActionManager() { return ActionManager::instance(); }
     EventDispatcher& getEventDispatcher() { return EventDispatcher::instance(); }
 
-    // The first scene; it becomes the running scene at the next frame.
-    void runFirstScene(Scene* scene);
+    // The first scene: it replaces none, at the next frame.
+    void runFirstScene(Scene* scene) { replaceScene(scene); }
     // Replaces the running scene at the start of the next frame; the old one leaves and is
     // released with its children, listeners, timers and actions. The last request wins.
     void replaceScene(Scene* scene);
@@ -98,6 +99,9 @@ private:
     Director();
     // Lets the scenes go with everything they hold, then the renderer.
     ~Director();
+    // The running and the next scene go with everything they hold; the timers, actions and
+    // listeners left are dropped (the app's end, and the director's own).
+    void letScenesGo();
     RefPtr<View> view_;
     Projection projection_ = Projection::TwoD;
     bool stats_ = false;

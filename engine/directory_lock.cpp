@@ -47,7 +47,7 @@ DirectoryLock::DirectoryLock(double waitSeconds) {
         held_ = true;
         return;
     }
-    const std::string path = FileUtils::instance().getWritablePath() + kFileName;
+    const std::string path = FileUtils::instance().getWritablePath() + fileName();
     const int fd = openLockFile(path);
     if (fd < 0) {
         Log::write(LogLevel::Warning, "engine", "cannot open the lock %s: %s", path.c_str(), std::strerror(errno));
@@ -75,5 +75,7 @@ DirectoryLock::~DirectoryLock() {
     ::close(heldFd);  // closing the only descriptor lets the lock go
     heldFd = -1;
 }
+
+std::string DirectoryLock::fileName() { return FileUtils::ownPrefix() + "lock"; }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // A lock on the writable directory, shared by every game that uses the same directory: what is
 // done while it is held (a save's count of the pictures, its choice of number and its write)
 // never interleaves with another game's. It is a lock on a file of the directory
-// (".crayonbox-lock"), so it goes with the process that held it, however that ends.
+// (".<game>-lock"), so it goes with the process that held it, however that ends.
+
+#include <string>
 
 namespace engine {
 
@@ -18,7 +20,8 @@ public:
     // False when it could not be had in time (or the lock file cannot be made or opened).
     bool held() const { return held_; }
 
-    static constexpr const char* kFileName = ".crayonbox-lock";
+    // The lock file's name: one of the game's own hidden files (FileUtils::ownPrefix).
+    static std::string fileName();
 
 private:
     bool held_ = false;

@@ -44,6 +44,7 @@ struct Services {
     Slot<ActionManager> actions;
     Slot<EventDispatcher> events;
     Slot<Director> director;
+    EngineSettings settings;
     bool setUp = false;
     bool settingUp = false, shuttingDown = false;
     std::vector<std::function<void()>> shutdownHooks;
@@ -93,6 +94,13 @@ Scheduler& Scheduler::instance() { return live(services().scheduler, "scheduler"
 ActionManager& ActionManager::instance() { return live(services().actions, "action manager"); }
 EventDispatcher& EventDispatcher::instance() { return live(services().events, "event dispatcher"); }
 Director& Director::instance() { return live(services().director, "director"); }
+
+void EngineContext::setup(const EngineSettings& settings) {
+    services().settings = settings;
+    setup();
+}
+
+const EngineSettings& EngineContext::settings() { return services().settings; }
 
 void EngineContext::setup() {
     Services& s = services();

@@ -14,12 +14,20 @@
 
 #include <functional>
 
+#include "engine/engine_settings.h"
+
 namespace engine {
 
 class EngineContext {
 public:
-    // Makes every service, in order; nothing when they exist already.
+    // Makes every service, in order, for the game these settings describe; they stay the
+    // settings of every later setup and reset. Nothing when the services exist already (the
+    // settings are still kept for the next setup).
+    static void setup(const EngineSettings& settings);
+    // Makes every service with the settings last handed in (the defaults before any).
     static void setup();
+    // The settings last handed in; the defaults of EngineSettings before any.
+    static const EngineSettings& settings();
     // Lets every service go, in the reverse order, after the shutdown hooks; nothing when none exist.
     static void shutdown();
     static bool isSetUp();

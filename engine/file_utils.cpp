@@ -14,6 +14,7 @@
 #include <cstring>
 #include <random>
 
+#include "engine/engine_context.h"
 #include "engine/log.h"
 #include "engine/trace.h"
 
@@ -64,6 +65,10 @@ void traceFile(const char* op, const std::string& name, bool ok) {
 
 }  // namespace
 
+FileUtils::FileUtils() : language_(EngineContext::settings().language) {}
+
+std::string FileUtils::ownPrefix() { return "." + EngineContext::settings().gameName + "-"; }
+
 void FileUtils::setWritablePath(const std::string& dir) {
     const std::string full = withSeparator(absolute(dir));
     if (!makeDirectories(full.empty() ? full : full.substr(0, full.size() - 1)))
@@ -104,7 +109,7 @@ constexpr unsigned kRenameNoReplace = 1u << 0;
 #endif
 
 // Where a write's temporary files start: the rest is the file's name and six random characters.
-std::string temporaryPrefix() { return std::string(FileUtils::kOwnPrefix) + "write-"; }
+std::string temporaryPrefix() { return FileUtils::ownPrefix() + "write-"; }
 
 // Six letters and digits, different each time: the end of a temporary file's name.
 std::string randomSuffix() {

@@ -24,8 +24,8 @@ public:
     const std::string& getAssetPath() const { return assets_; }
     void setAssetPath(const std::string& dir);
     // The language of the words on screen ("zh", "en"): images with words exist once per language,
-    // in a folder of that name among the assets, under the name the scenes ask for. The game was
-    // made in Chinese, so that is the language until the shell says otherwise.
+    // in a folder of that name among the assets, under the name the scenes ask for. The game's
+    // settings name it until the shell says otherwise.
     const std::string& getLanguage() const { return language_; }
     void setLanguage(const std::string& language) { language_ = language; }
     // A full path for a file name: absolute paths stay, others are looked up among the assets, in
@@ -66,14 +66,15 @@ public:
     static std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes);
     static bool readRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& into);
 
-    // Every hidden file of this game starts with this, so that nothing else is ever taken for one.
-    static constexpr const char* kOwnPrefix = ".crayonbox-";
+    // Every hidden file of this game starts with this (".<game name>-", from the engine's
+    // settings), so that nothing else is ever taken for one.
+    static std::string ownPrefix();
 
 private:
     friend class EngineContext;  // makes the one file utilities and lets them go
-    FileUtils() = default;
+    FileUtils();
     // Removes what writes cut short by a crash or a kill left behind: only files named as this
-    // class names its temporary files (".crayonbox-write-<name>.XXXXXX") that no living process
+    // class names its temporary files (".<game>-write-<name>.XXXXXX") that no living process
     // is writing (a writer holds a lock on its temporary until it is renamed); nothing else.
     void removeInterruptedWrites() const;
     enum class Replace { Allowed, Never };
@@ -82,7 +83,7 @@ private:
 
     std::string writable_, assets_;
     std::uint64_t writableChanges_ = 0;
-    std::string language_ = "zh";
+    std::string language_;
 };
 
 }  // namespace engine

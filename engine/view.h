@@ -3,18 +3,14 @@
 
 #include <string>
 
+#include "engine/engine_settings.h"
 #include "engine/geometry.h"
 #include "engine/ref.h"
 
 namespace engine {
 
-// Stretch: x and y scale independently (screen / design); no bars, nothing cut off.
-enum class ScalePolicy { Stretch };
-
 class View : public Ref {
 public:
-    // The design size of a view whose owner has not set one.
-    static constexpr Size kDefaultDesignSize{1024, 576};
     // A view named `name` over a screen of the given physical size.
     static View* create(const std::string& name, int screenWidth, int screenHeight);
     const std::string& getName() const { return name_; }
@@ -36,6 +32,6 @@ private:
 };
 
 // The design size of `view`; the default one while there is no view yet.
-inline Size designSizeOf(const View* view) { return view ? view->getDesignSize() : View::kDefaultDesignSize; }
+inline Size designSizeOf(const View* view) { return view ? view->getDesignSize() : kDefaultDesignSize; }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "app/android/engine_java_bridge.h"
 #include "app/android/platform_log.h"
 #include "app/app_delegate.h"
+#include "app/game_settings.h"
 #include "engine/engine_context.h"
 #include "engine/heap_memory.h"
 
@@ -22,7 +23,7 @@ extern "C" JNIEXPORT void JNICALL crayonbox_app_init(JNIEnv*, jobject) {
     if (!delegate) {
         engine::HeapMemory::keepPicturesOutOfTheHeap();  // before the first picture is decoded
         // The engine's services, for the life of the process: the system ends it, nothing shuts them down.
-        engine::EngineContext::setup();
+        engine::EngineContext::setup(gameSettings());
         delegate = new AppDelegate();
     }
 }

@@ -7,6 +7,7 @@
 #include "app/desktop/desktop_paths.h"
 #include "app/desktop/game_language.h"
 #include "app/desktop/game_session.h"
+#include "app/game_settings.h"
 #include "app/desktop/headless_runner.h"
 #include "app/desktop/replay_script.h"
 #include "app/desktop/settings_file.h"
@@ -32,7 +33,7 @@ int runGame(const Options& options, const char* argv0) {
     using engine::sdl::SdlPlatform;
     const double startTime = SdlPlatform::now();
     // The engine's services, for this run; the session's end shuts them down.
-    engine::EngineContext::setup();
+    engine::EngineContext::setup(gameSettings());
     if (options.verbose) engine::Log::setLevel(engine::LogLevel::Debug);
 
     // The whole script is read first: a line that cannot be understood stops the run before it starts.
@@ -75,6 +76,8 @@ int runGame(const Options& options, const char* argv0) {
     } else {
         engine::sdl::WindowOptions window;
         window.title = GameLanguage::windowTitle(language);
+        window.windowClass = gameSettings().gameName;
+        window.context = session.contextAttributes();
         window.iconFile = assetDir + "icon.png";
         window.width = options.windowSize.width;
         window.height = options.windowSize.height;

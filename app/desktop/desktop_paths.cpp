@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/game_settings.h"
 #include "engine/sdl/sdl_platform.h"
 
 namespace fs = std::filesystem;
@@ -125,7 +126,7 @@ bool DesktopPaths::prepareDataDir(const std::string& dataDir, std::string& error
 
 std::string DesktopPaths::chooseDataDir(const std::string& requested, std::string& warning) {
     if (!requested.empty()) return requested;
-    std::string dir = engine::sdl::SdlPlatform::userDataDir();
+    std::string dir = engine::sdl::SdlPlatform::userDataDir(gameSettings().gameName);
     if (dir.empty()) {
         warning = "no per-user data directory (no home directory is known): pictures and settings will not be "
                   "saved; name a directory with --data-dir DIR";

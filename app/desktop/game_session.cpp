@@ -14,14 +14,11 @@
 
 namespace desktop {
 
-namespace {
-// The name the desktop gives its view; a launch that had to make one would call it "My Game".
-constexpr const char* kViewName = "Crayonbox";
-}  // namespace
-
 GameSession::GameSession() : delegate_(std::make_unique<AppDelegate>()) { delegate_->declareContextAttributes(); }
 
 GameSession::~GameSession() { shutdown(); }
+
+const engine::ContextAttributes& GameSession::contextAttributes() const { return delegate_->contextAttributes(); }
 
 bool GameSession::launch(std::unique_ptr<engine::sdl::SdlPlatform> platform, const std::string& assetDir,
                          const std::string& dataDir, const std::string& dataDirWarning, std::string& error) {
@@ -44,7 +41,8 @@ bool GameSession::start(std::string& error) {
 
     engine::Director& director = engine::Director::instance();
     const int width = backends.graphics->screenWidth(), height = backends.graphics->screenHeight();
-    director.setView(engine::View::create(kViewName, width, height));
+    // Named as the game's window; a launch that had to make a view would call it "My Game".
+    director.setView(engine::View::create(engine::EngineContext::settings().title, width, height));
     if (!delegate_->launchFinished()) {
         error = "the game did not launch";
         return false;

@@ -102,7 +102,7 @@ int WindowLoop::run() {
     using engine::sdl::SdlPlatform;
     engine::Director& director = engine::Director::instance();
     const double interval = director.getFrameInterval() > 0 ? director.getFrameInterval()
-                                                             : engine::Director::kDefaultFrameInterval;
+                                                             : engine::kDefaultFrameInterval;
 
     last_ = SdlPlatform::now();
     double nextFrame = last_;

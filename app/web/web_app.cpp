@@ -10,6 +10,7 @@
 #include "app/desktop/game_session.h"
 #include "app/desktop/trace_writer.h"
 #include "app/desktop/window_loop.h"
+#include "app/game_settings.h"
 #include "engine/decode_pool.h"
 #include "engine/engine_context.h"
 #include "engine/file_utils.h"
@@ -63,7 +64,7 @@ void frame() {
 
 int WebApp::start() {
     // The engine's services, until the game ends (the session's shutdown lets them go).
-    engine::EngineContext::setup();
+    engine::EngineContext::setup(gameSettings());
     page = new Page();  // never freed: it is the page's for as long as the page is open
     watchTrace();
     // No helper threads in a page served without cross-origin isolation: pictures decode one by one.

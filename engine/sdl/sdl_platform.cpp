@@ -23,10 +23,6 @@ namespace {
 
 constexpr int kBackKey = int(KeyCode::Back);
 constexpr int kMaxScreenSide = 16384;
-// The class of the game's window (both halves of WM_CLASS): packaging/org.crayonbox.Crayonbox.desktop
-// names it as its StartupWMClass.
-constexpr const char* kWindowClass = "crayonbox";
-
 const char* environment(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
@@ -380,7 +376,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& opti
     // The window's class (X11's WM_CLASS, and the app id under Wayland) is the game's name
     // whatever the binary is called, so that a desktop ties the window to the desktop entry,
     // whose StartupWMClass says the same. SDL reads it when the video subsystem starts.
-    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
+    if (!options.windowClass.empty()) SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 1);
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     Impl& impl = *p->impl_;
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -406,6 +402,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& opti
         Log::write(LogLevel::Info, "sdl", "the window opens at %dx%d to suit the screen's %dx%d (asked for %dx%d)",
                    impl.windowed.width, impl.windowed.height, usable.w, usable.h, options.width, options.height);
 
+    if (options.accelerated) {
+        // Read when the accelerated renderer makes its graphics context for the window.
+        const ContextAttributes& c = options.context;
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, c.red);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, c.green);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, c.blue);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, c.alpha);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, c.depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, c.stencil);
+    }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     ScreenRect opening = impl.windowed;

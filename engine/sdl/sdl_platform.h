@@ -7,18 +7,24 @@
 #include <memory>
 #include <string>
 
+#include "engine/engine_settings.h"
 #include "engine/platform.h"
-#include "engine/view.h"
 
 namespace engine::sdl {
 
 struct WindowOptions {
-    std::string title = "Crayonbox";
+    std::string title;
+    // The class a desktop knows the window by (both halves of X11's WM_CLASS, which a desktop
+    // entry names as its StartupWMClass); empty: SDL's own.
+    std::string windowClass;
     std::string iconFile;  // a PNG the window shows as its icon; empty: none
-    int width = int(View::kDefaultDesignSize.width), height = int(View::kDefaultDesignSize.height);
+    int width = int(kDefaultDesignSize.width), height = int(kDefaultDesignSize.height);
     bool fullscreen = false;
     bool resizable = true;
     bool accelerated = false;  // the software renderer unless asked
+    // What an accelerated renderer's graphics context is asked for (the software one draws on
+    // 8-bit RGBA whatever is asked).
+    ContextAttributes context;
     bool vsync = true;
     bool audio = true;         // open a sound device (the game plays on silently without one)
     // SDL's offscreen and dummy video drivers make windows nobody can see: refused unless asked
@@ -79,9 +85,10 @@ public:
     // Seconds from a monotonic clock (the window shell's real time).
     static double now();
     static void sleepSeconds(double s);
-    // The per-user directory for the game's own files, ending with a separator (sdl_paths.cpp).
-    // Normally created already; named even when it could not be made; empty without a home.
-    static std::string userDataDir();
+    // The per-user directory for the files of the game called `gameName`, ending with a
+    // separator (sdl_paths.cpp). Normally created already; named even when it could not be made;
+    // empty without a home.
+    static std::string userDataDir(const std::string& gameName);
 
 private:
     SdlPlatform();

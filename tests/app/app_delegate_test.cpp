@@ -76,8 +76,10 @@ TEST(AppDelegate, LaunchSetsUpTheDisplayOnTheShellsView) {
     engine::View* shellView = director.getView();
     ASSERT_NE(shellView, nullptr);
     // Whatever the shell left there, the launch sets the game's own configuration.
-    shellView->setDesignResolution(800, 600, engine::ScalePolicy::Stretch);
-    director.setFrameInterval(1.0 / 30);
+    engine::EngineSettings other;
+    other.designSize = {800, 600};
+    other.frameInterval = 1.0 / 30;
+    director.applySettings(other);
     AppDelegate app;
     EXPECT_TRUE(app.launchFinished());
     EXPECT_EQ(director.getView(), shellView) << "the existing view is kept";

@@ -56,7 +56,7 @@ TEST_F(DirectoryLockTest, AnotherProcessKeepsItUntilItEnds) {
     ::waitpid(other, nullptr, 0);
     engine::DirectoryLock lock(0.05);
     EXPECT_TRUE(lock.held()) << "a killed holder kept the lock";
-    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(engine::DirectoryLock::kFileName)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(engine::DirectoryLock::fileName())));
 }
 
 TEST_F(DirectoryLockTest, ThisProcessMayTakeItAgainWhileItHoldsIt) {
@@ -68,7 +68,7 @@ TEST_F(DirectoryLockTest, ThisProcessMayTakeItAgainWhileItHoldsIt) {
     }
     // Letting the inner one go kept the outer one: another game, opening the lock file afresh,
     // still cannot have it. (A forked copy of this process would share the lock itself.)
-    const std::string path = dir.file(engine::DirectoryLock::kFileName);
+    const std::string path = dir.file(engine::DirectoryLock::fileName());
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -82,7 +82,7 @@ TEST_F(DirectoryLockTest, ThisProcessMayTakeItAgainWhileItHoldsIt) {
 // Whatever has taken the lock file's name (a FIFO, a directory), nothing blocks: the lock is
 // simply not had, and a save does nothing.
 TEST_F(DirectoryLockTest, ALockFileThatIsNotAFileIsNotHadAndNothingBlocks) {
-    const std::string path = dir.file(engine::DirectoryLock::kFileName);
+    const std::string path = dir.file(engine::DirectoryLock::fileName());
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     engine::DirectoryLock lock(0.05);
     EXPECT_FALSE(lock.held());

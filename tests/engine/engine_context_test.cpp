@@ -94,6 +94,10 @@ TEST_F(EngineContextTest, ShutdownLetsTheSceneGoFirstWhileWhatItUsesIsThere) {
 
 TEST_F(EngineContextTest, AResetLeavesNothingOfTheLastRunAndKeptReferencesStillHold) {
     devkit::TempDir dir;
+    // The settings handed in at setup are those of every later run: their language comes back.
+    EngineSettings game = EngineContext::settings();
+    game.language = "zh";
+    EngineContext::setup(game);
     FileUtils& files = FileUtils::instance();
     Preferences& preferences = Preferences::instance();
     AudioPlayer& audio = AudioPlayer::instance();
@@ -107,7 +111,9 @@ TEST_F(EngineContextTest, AResetLeavesNothingOfTheLastRunAndKeptReferencesStillH
     int sunk = 0;
     trace.setSink([&sunk](const TraceEvent&) { ++sunk; });
     startScene("Old");
-    kept.setFrameInterval(0.5);
+    EngineSettings slow = EngineContext::settings();
+    slow.frameInterval = 0.5;
+    kept.applySettings(slow);
     frames(3);
     const int sunkBefore = sunk;
 

@@ -16,7 +16,7 @@
 
 namespace enginetest {
 
-constexpr float kFrame = float(engine::Director::kDefaultFrameInterval);
+constexpr float kFrame = float(engine::kDefaultFrameInterval);
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -88,7 +88,7 @@ private:
 class OtherGameLock {
 public:
     explicit OtherGameLock(const std::string& dir)
-        : fd_(::open((dir + engine::DirectoryLock::kFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {}
+        : fd_(::open((dir + engine::DirectoryLock::fileName()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {}
     ~OtherGameLock() {
         if (fd_ >= 0) ::close(fd_);
     }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/game_scenes.h"
+#include "app/game_settings.h"
 #include "kit/scene_router.h"
 #include "devkit/headless_engine.h"
 #include "engine/sdl/sdl_platform.h"
@@ -24,6 +25,7 @@ Harness::Harness(int w, int h, const std::string& dataDir)
           .logLevel = engine::LogLevel::Info,
           .recordTrace = true,
           .muted = false,
+          .game = gameSettings(),
       })) {
     // The scenes open one another as in the game (a test may have taken some away).
     registerGameScenes(kit::SceneRouter::instance());
