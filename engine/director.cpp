@@ -1,8 +1,10 @@
 #include "engine/director.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/heap_memory.h"
+#include "engine/label.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/screen_recorder.h"
@@ -48,6 +50,7 @@ void Director::applySettings(const EngineSettings& settings) {
     view_->setDesignResolution(settings.designSize.width, settings.designSize.height, settings.scalePolicy);
     projection_ = settings.projection;
     stats_ = settings.statsOverlay;
+    if (!stats_) statsLabel_.reset();
     interval_ = settings.frameInterval;
 }
 
@@ -147,12 +150,31 @@ void Director::frame(float dt) {
         r.beginTarget(0, width, height, design.width, design.height);
         r.device().clear(Color4B{0, 0, 0, 255});
         if (running_) running_->visit(r, Affine::identity());
+        if (stats_) {
+            updateStats(dt);
+            statsLabel_->visit(r, Affine::identity());
+        }
         r.endTarget();
         // Shown only where it differs from the frame on show: a still screen is not drawn again.
         r.device().present();
     }
 
     AutoreleasePool::current().drain();
+}
+
+void Director::updateStats(float dt) {
+    constexpr double kStatsPeriod = 0.5;
+    constexpr float kStatsMargin = 4, kStatsFontSize = 16;
+    ++statsFrames_;
+    statsSeconds_ += dt;
+    if (statsLabel_ && statsSeconds_ < kStatsPeriod) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f fps", statsSeconds_ > 0 ? statsFrames_ / statsSeconds_ : 0.0);
+    statsLabel_ = Label::createWithSystemFont(text, "Arial", kStatsFontSize, TextHAlign::Left, TextVAlign::Bottom);
+    statsLabel_->setAnchorPoint({0, 0});
+    statsLabel_->setPosition(kStatsMargin, kStatsMargin);
+    statsFrames_ = 0;
+    statsSeconds_ = 0;
 }
 
 void Director::letScenePicturesGo() {
@@ -203,6 +225,7 @@ void Director::letScenesGo() {
     getScheduler().clear();
     getActionManager().clear();
     getEventDispatcher().clear();
+    statsLabel_.reset();
     AutoreleasePool::current().drain();
     // Whatever the drain freed may have queued more (a node's children are released with it).
     AutoreleasePool::current().drain();

@@ -16,6 +16,7 @@
 namespace engine {
 
 class GraphicsDevice;
+class Label;
 class Scene;
 class Renderer;
 class ScreenRecorder;
@@ -32,6 +33,8 @@ public:
     // policy, the projection, the statistics overlay and the frame interval.
     void applySettings(const EngineSettings& settings);
     Projection getProjection() const { return projection_; }
+    // The statistics overlay: frames a second over the last half second, in the bottom-left
+    // corner over the running scene.
     bool showsStats() const { return stats_; }
     // Seconds a frame.
     double getFrameInterval() const { return interval_; }
@@ -119,6 +122,12 @@ private:
     void followScreenScale();
     std::uint64_t frames_ = 0;
     double time_ = 0;
+    // The statistics overlay's text, and the frames and seconds it has not shown yet.
+    RefPtr<Label> statsLabel_;
+    int statsFrames_ = 0;
+    double statsSeconds_ = 0;
+    // Counts the frame and makes the overlay's text anew every half second.
+    void updateStats(float dt);
     // The renderer draws through a screen recorder, so that a frame that changes nothing on the
     // screen is not drawn again.
     std::unique_ptr<ScreenRecorder> recorder_;

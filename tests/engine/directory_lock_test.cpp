@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/directory_lock.h"
+#include "engine/engine_context.h"
 #include "engine/file_utils.h"
 #include "engine_fixture.h"
 #include "devkit/temp_dir.h"
@@ -86,6 +88,34 @@ TEST_F(DirectoryLockTest, ALockFileThatIsNotAFileIsNotHadAndNothingBlocks) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     engine::DirectoryLock lock(0.05);
     EXPECT_FALSE(lock.held());
+}
+
+
+TEST_F(DirectoryLockTest, ItIsAHiddenFileNamedAfterTheGameTheSettingsName) {
+    // The engine knows no game: the lock, and every temporary file of a write, take the name the
+    // app hands in.
+    const engine::EngineSettings before = engine::EngineContext::settings();
+    engine::EngineSettings paintbox = before;
+    paintbox.gameName = "paintbox";
+    engine::EngineContext::setup(paintbox);
+    engine::EngineContext::reset();
+    engine::FileUtils::instance().setWritablePath(dir.path());
+    EXPECT_EQ(engine::DirectoryLock::fileName(), ".paintbox-lock");
+    {
+        engine::DirectoryLock lock(0.05);
+        EXPECT_TRUE(lock.held());
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(".paintbox-lock")));
+    // A write cut short leaves a temporary of the game's own, which the next run clears away.
+    std::filesystem::create_directories(dir.path());
+    { std::ofstream(dir.file(".paintbox-write-1.jpg.abc123")) << "half"; }
+    { std::ofstream(dir.file(".othergame-write-1.jpg.abc123")) << "theirs"; }
+    engine::EngineContext::reset();
+    engine::FileUtils::instance().setWritablePath(dir.path());
+    EXPECT_FALSE(std::filesystem::exists(dir.file(".paintbox-write-1.jpg.abc123")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file(".othergame-write-1.jpg.abc123")));
+    engine::EngineContext::setup(before);
+    engine::EngineContext::reset();
 }
 
 }  // namespace

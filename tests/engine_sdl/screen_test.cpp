@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/director.h"
+#include "engine/engine_context.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/render_texture.h"
@@ -70,6 +72,37 @@ TEST(Screen, ChineseLabelDrawsInk) {
     auto blank = comparePixels(image, image.width, image.height, [](int, int) { return Color4B{0, 0, 0, 255}; }, 40);
     EXPECT_GT(blank.mismatches, image.width * image.height / 10) << blank.describe();
     EXPECT_LT(blank.mismatches, image.width * image.height * 9 / 10);
+}
+
+TEST(Screen, TheStatisticsOverlayShowsOnlyWhenAskedForInTheBottomLeftCorner) {
+    // Frames a second over a black scene: ink in the bottom-left corner and nowhere else; none
+    // at all when the overlay is off.
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Harness h;
+        engine::EngineSettings settings = engine::EngineContext::settings();
+        settings.statsOverlay = on;
+        engine::Director::instance().applySettings(settings);
+        h.start(boxScene(0, 0, 0, 0));
+        h.frames(40);
+        constexpr int kCorner = 120, kCornerHeight = 40;  // pixels from the left, and up from the bottom
+        const engine::Image screen = h.screen();
+        const auto outside = comparePixels(
+            screen, screen.width, screen.height,
+            [&](int x, int y) {
+                const bool corner = x < kCorner && y >= screen.height - kCornerHeight;
+                const std::uint8_t* p = screen.at(x, y);
+                return corner ? Color4B{p[0], p[1], p[2], p[3]} : Color4B{0, 0, 0, 255};
+            },
+            0, false);
+        EXPECT_TRUE(outside.same()) << outside.describe();
+        const auto corner = comparePixels(screen, screen.width, screen.height,
+                                          [](int, int) { return Color4B{0, 0, 0, 255}; }, 40, false);
+        if (on)
+            EXPECT_GT(corner.mismatches, 20) << "no figures in the corner";
+        else
+            EXPECT_TRUE(corner.same()) << corner.describe();
+    }
 }
 
 }  // namespace
