@@ -2,22 +2,20 @@
 
 #include <utility>
 
+#include "engine/java_vm_slot.h"
+
 namespace analytics {
 namespace {
-void* keptVM = nullptr;
-std::function<void(void*)>& watcher() {
-    static std::function<void(void*)> fn;
-    return fn;
+engine::JavaVmSlot& slot() {
+    static engine::JavaVmSlot kept;
+    return kept;
 }
 }  // namespace
 
-void setJavaVM(void* vm) {
-    keptVM = vm;
-    if (watcher()) watcher()(vm);
-}
+void setJavaVM(void* vm) { slot().set(vm); }
 
-void* javaVM() { return keptVM; }
+void* javaVM() { return slot().get(); }
 
-void setJavaVMWatcher(std::function<void(void*)> fn) { watcher() = std::move(fn); }
+void setJavaVMWatcher(std::function<void(void*)> watcher) { slot().setWatcher(std::move(watcher)); }
 
 }  // namespace analytics

@@ -4,10 +4,10 @@
 #include "app/analytics_driver.h"
 #include "app/game_scenes.h"
 #include "app/game_settings.h"
+#include "kit/music_preference.h"
 #include "kit/scene_router.h"
 #include "engine/audio_player.h"
 #include "engine/director.h"
-#include "engine/preferences.h"
 #include "menu/hello_world.h"
 #include "store/saved_works_store.h"
 
@@ -42,8 +42,8 @@ void AppDelegate::enteredBackground() {
 void AppDelegate::willEnterForeground() {
     engine::Director::instance().startFrameLoop();
     analytics::AnalyticsClient::instance().enterForeground();
-    // Only music switched on comes back; 2 (off) and an absent key (0) leave it paused.
-    if (engine::Preferences::instance().getInteger("isp", 0) == 1)
+    // Only music switched on comes back; off and never set leave it paused.
+    if (kit::musicPreference() == kit::kMusicOn)
         engine::AudioPlayer::instance().resumeBackgroundMusic();
 }
 

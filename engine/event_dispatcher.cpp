@@ -121,25 +121,24 @@ void EventDispatcher::touchMoved(Vec2 designPoint) {
 void EventDispatcher::touchEnded(Vec2 designPoint) {
     if (!touchActive_) return;
     touch_.moveTo(designPoint);
-    touchActive_ = false;
-    Event event(Event::Type::Touch);
-    beginDispatch();
-    const auto claimers = std::move(claimers_);
-    claimers_.clear();
-    for (const auto& listener : claimers)
-        if (stillBound(listener.get()) && listener->onTouchEnded) listener->onTouchEnded(&touch_, &event);
-    endDispatch();
+    finishTouch(&TouchListener::onTouchEnded);
 }
 
 void EventDispatcher::touchCancelled() {
     if (!touchActive_) return;
+    finishTouch(&TouchListener::onTouchCancelled);
+}
+
+void EventDispatcher::finishTouch(TouchListener::Handler TouchListener::*handler) {
     touchActive_ = false;
     Event event(Event::Type::Touch);
     beginDispatch();
     const auto claimers = std::move(claimers_);
     claimers_.clear();
-    for (const auto& listener : claimers)
-        if (stillBound(listener.get()) && listener->onTouchCancelled) listener->onTouchCancelled(&touch_, &event);
+    for (const auto& listener : claimers) {
+        const TouchListener::Handler& handle = (*listener).*handler;
+        if (stillBound(listener.get()) && handle) handle(&touch_, &event);
+    }
     endDispatch();
 }
 

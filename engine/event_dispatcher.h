@@ -19,9 +19,10 @@ class TouchListener : public Ref {
 public:
     static TouchListener* create();
     std::function<bool(Touch*, Event*)> onTouchBegan;
-    std::function<void(Touch*, Event*)> onTouchMoved;
-    std::function<void(Touch*, Event*)> onTouchEnded;
-    std::function<void(Touch*, Event*)> onTouchCancelled;
+    using Handler = std::function<void(Touch*, Event*)>;
+    Handler onTouchMoved;
+    Handler onTouchEnded;
+    Handler onTouchCancelled;
     // When set, a claimed touch is not offered to listeners below; off by default.
     bool swallowTouches = false;
 private:
@@ -72,6 +73,9 @@ private:
     // Live listeners of one kind whose nodes are in the running scene, topmost node first.
     std::vector<std::size_t> byPriority(bool touch) const;
     bool stillBound(const Ref* listener) const;
+    // The touch is over: each listener that claimed it, and is still bound, hears it through
+    // `handler` (ended or cancelled), and the claims are let go.
+    void finishTouch(TouchListener::Handler TouchListener::*handler);
     void beginDispatch() { ++dispatching_; }
     void endDispatch();
     void purge();

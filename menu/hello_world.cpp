@@ -1,6 +1,7 @@
 #include "menu/hello_world.h"
 
 #include "analytics/analytics_client.h"
+#include "kit/music_preference.h"
 #include "kit/scene_kit.h"
 #include "kit/scene_router.h"
 #include "engine/actions.h"
@@ -8,14 +9,9 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
-#include "engine/preferences.h"
 
 namespace {
 // The music preference: 0 never set (first run), 1 music on, 2 music off.
-constexpr const char* kMusicKey = "isp";
-constexpr int kMusicUnset = 0;
-constexpr int kMusicOn = 1;
-constexpr int kMusicOff = 2;
 
 constexpr const char* kMusicFile = "tuyabgmusic.wav";
 constexpr float kTipShownSeconds = 0.5f;
@@ -55,17 +51,16 @@ bool HelloWorld::init() {
     // Asked for on every visit; the preference then decides whether it stays paused.
     engine::AudioPlayer& audio = engine::AudioPlayer::instance();
     audio.playBackgroundMusic(kMusicFile, true);
-    engine::Preferences& prefs = engine::Preferences::instance();
-    switch (prefs.getInteger(kMusicKey, kMusicUnset)) {
-    case kMusicOn:
+    switch (kit::musicPreference()) {
+    case kit::kMusicOn:
         musicOff_->setVisible(false);
         break;
-    case kMusicOff:
+    case kit::kMusicOff:
         audio.pauseBackgroundMusic();
         musicOff_->setVisible(true);
         break;
-    case kMusicUnset:
-        prefs.setInteger(kMusicKey, kMusicOn);
+    case kit::kMusicUnset:
+        kit::setMusicPreference(kit::kMusicOn);
         musicOff_->setVisible(false);
         break;
     default:
@@ -111,18 +106,17 @@ void HelloWorld::clickplay() { kit::changeScene(kit::SceneId::Cselect); }
 void HelloWorld::clickhelp() { kit::changeScene(kit::SceneId::Help); }
 
 void HelloWorld::clicklaba() {
-    engine::Preferences& prefs = engine::Preferences::instance();
     engine::AudioPlayer& audio = engine::AudioPlayer::instance();
     // Every switch is stored at once, so the choice holds on the next visit and the next run.
-    switch (prefs.getInteger(kMusicKey, kMusicUnset)) {
-    case kMusicOn:
+    switch (kit::musicPreference()) {
+    case kit::kMusicOn:
         audio.pauseBackgroundMusic();
-        prefs.setInteger(kMusicKey, kMusicOff);
+        kit::setMusicPreference(kit::kMusicOff);
         musicOff_->setVisible(true);
         break;
-    case kMusicOff:
+    case kit::kMusicOff:
         audio.resumeBackgroundMusic();
-        prefs.setInteger(kMusicKey, kMusicOn);
+        kit::setMusicPreference(kit::kMusicOn);
         musicOff_->setVisible(false);
         break;
     default:

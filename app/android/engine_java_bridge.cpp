@@ -2,22 +2,23 @@
 
 #include <utility>
 
+#include "engine/java_vm_slot.h"
+
 namespace enginebridge {
 namespace {
-JavaVM* keptVM = nullptr;
-std::function<void(JavaVM*)>& watcher() {
-    static std::function<void(JavaVM*)> fn;
-    return fn;
+engine::JavaVmSlot& slot() {
+    static engine::JavaVmSlot kept;
+    return kept;
 }
 }  // namespace
 
-void setJavaVM(JavaVM* vm) {
-    keptVM = vm;
-    if (watcher()) watcher()(vm);
+void setJavaVM(JavaVM* vm) { slot().set(vm); }
+
+JavaVM* javaVM() { return static_cast<JavaVM*>(slot().get()); }
+
+void setJavaVMWatcher(std::function<void(JavaVM*)> watcher) {
+    if (!watcher) return slot().setWatcher(nullptr);
+    slot().setWatcher([watcher = std::move(watcher)](void* vm) { watcher(static_cast<JavaVM*>(vm)); });
 }
-
-JavaVM* javaVM() { return keptVM; }
-
-void setJavaVMWatcher(std::function<void(JavaVM*)> fn) { watcher() = std::move(fn); }
 
 }  // namespace enginebridge
