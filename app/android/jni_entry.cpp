@@ -11,8 +11,8 @@
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     // The engine first: the analytics client's Java half is reached through the app's side.
-    enginebridge::setJavaVM(vm);
-    analytics::setJavaVM(vm);
+    enginebridge::javaBridge().set(vm);
+    analytics::javaBridge().set(vm);
     return JNI_VERSION_1_4;
 }
 

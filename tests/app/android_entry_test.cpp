@@ -34,16 +34,16 @@ std::vector<engine::TraceEvent> mainLogLines() {
 
 TEST(JniOnLoad, HandsTheVMToTheEngineThenToAnalyticsAndAnswersVersion14) {
     std::vector<std::string> order;
-    enginebridge::setJavaVMWatcher([&](JavaVM* vm) { order.push_back(vm == fakeVM(1) ? "engine" : "engine?"); });
-    analytics::setJavaVMWatcher([&](void* vm) { order.push_back(vm == fakeVM(1) ? "analytics" : "analytics?"); });
+    enginebridge::javaBridge().setWatcher([&](void* vm) { order.push_back(vm == fakeVM(1) ? "engine" : "engine?"); });
+    analytics::javaBridge().setWatcher([&](void* vm) { order.push_back(vm == fakeVM(1) ? "analytics" : "analytics?"); });
     const jint version = JNI_OnLoad(fakeVM(1), nullptr);
-    enginebridge::setJavaVMWatcher(nullptr);
-    analytics::setJavaVMWatcher(nullptr);
+    enginebridge::javaBridge().setWatcher(nullptr);
+    analytics::javaBridge().setWatcher(nullptr);
 
     EXPECT_EQ(version, JNI_VERSION_1_4);
     EXPECT_EQ(order, (std::vector<std::string>{"engine", "analytics"}));
-    EXPECT_EQ(enginebridge::javaVM(), fakeVM(1));
-    EXPECT_EQ(analytics::javaVM(), fakeVM(1));
+    EXPECT_EQ(enginebridge::javaBridge().get(), fakeVM(1));
+    EXPECT_EQ(analytics::javaBridge().get(), fakeVM(1));
 }
 
 TEST(StartUpHook, LogsOneDebugLineUnderMainAndCreatesTheDelegateOnce) {
