@@ -56,8 +56,13 @@ TEST(RandomPlay, EverySceneTakesRandomTouchesAndKeysAndTheStoreStaysWhole) {
     const std::uint64_t seed = std::uint64_t(RunSettings::number("CRAYONBOX_RANDOM_PLAY_SEED", std::int64_t(defaultSeed)));
     const std::int64_t totalEvents = RunSettings::pick("CRAYONBOX_RANDOM_PLAY_EVENTS", 2500, 200000);
     const int chunkEvents = int(RunSettings::pick("CRAYONBOX_RANDOM_PLAY_CHUNK", 900, 2500));
-    std::printf("random play: seed %llu, %lld events, %d a run%s\n", (unsigned long long)seed,
-                (long long)totalEvents, chunkEvents, GameProcess::sanitized() ? ", sanitizers on" : "");
+    // One screen for every run when asked for; else the default, with every third run on another.
+    std::string sizeError;
+    const std::string fixedScreen = RunSettings::screenSize("CRAYONBOX_RANDOM_PLAY_SIZE", sizeError);
+    ASSERT_TRUE(sizeError.empty()) << sizeError;
+    std::printf("random play: seed %llu, %lld events, %d a run%s%s\n", (unsigned long long)seed,
+                (long long)totalEvents, chunkEvents, fixedScreen.empty() ? "" : (", on a " + fixedScreen + " screen").c_str(),
+                GameProcess::sanitized() ? ", sanitizers on" : "");
 
     devkit::TempDir work("crayonbox-random-play");
     const std::string data = work.file("data");
@@ -81,6 +86,7 @@ TEST(RandomPlay, EverySceneTakesRandomTouchesAndKeysAndTheStoreStaysWhole) {
         out << "\nreplay all of it: CRAYONBOX_RANDOM_PLAY_SEED=" << seed
             << " CRAYONBOX_RANDOM_PLAY_EVENTS=" << done + std::int64_t(chunk.events.size())
             << " CRAYONBOX_RANDOM_PLAY_CHUNK=" << chunkEvents
+            << (fixedScreen.empty() ? "" : " CRAYONBOX_RANDOM_PLAY_SIZE=" + fixedScreen)
             << " reliability_tests --gtest_filter=RandomPlay.*"
             << "\nor just this run: cp -r " << work.file("before") << " /tmp/d && " << GameProcess::binary()
             << " --headless --script " << work.file("run.txt") << " --data-dir /tmp/d --trace -"
@@ -101,9 +107,9 @@ TEST(RandomPlay, EverySceneTakesRandomTouchesAndKeysAndTheStoreStaysWhole) {
         run.dataDir = data;
         run.trace = work.file("trace.jsonl");
         run.workDir = work.path();
-        // Every third run on another screen, stretched as on a device.
+        // Every third run on another screen, stretched as on a device, unless one was asked for.
         static const char* const kSizes[] = {"800x480", "1280x720", "1366x768", "683x384"};
-        screen = chunks % 3 == 2 ? kSizes[(chunks / 3) % 4] : "";
+        screen = !fixedScreen.empty() ? fixedScreen : chunks % 3 == 2 ? kSizes[(chunks / 3) % 4] : "";
         run.size = screen;
         const GameOutcome outcome = GameProcess::run(run);
         TraceReader trace;
