@@ -4,10 +4,10 @@
 #include "app/analytics_driver.h"
 #include "app/game_scenes.h"
 #include "app/game_settings.h"
-#include "kit/music_preference.h"
-#include "kit/scene_router.h"
 #include "engine/audio_player.h"
 #include "engine/director.h"
+#include "kit/music_preference.h"
+#include "kit/scene_router.h"
 #include "menu/hello_world.h"
 #include "store/saved_works_store.h"
 

@@ -1,12 +1,12 @@
 #include "app/game_scenes.h"
 
-#include "kit/scene_router.h"
 #include "colouring/cdongwu.h"
 #include "colouring/chaiyang.h"
 #include "colouring/ctianse.h"
 #include "colouring/czhiwu.h"
 #include "doodle/ctuya.h"
 #include "gallery/cbaocun.h"
+#include "kit/scene_router.h"
 #include "menu/cselect.h"
 #include "menu/hello_world.h"
 #include "menu/help.h"

@@ -13,12 +13,12 @@
 #include <sstream>
 #include <thread>
 
-#include "kit/game_layout.h"
 #include "bench/present_counter.h"
 #include "bench/sample_set.h"
 #include "devkit/child_process.h"
 #include "devkit/run_result.h"
 #include "devkit/xvfb_server.h"
+#include "kit/game_layout.h"
 
 namespace bench {
 

@@ -5,11 +5,11 @@
 
 #include "app/game_scenes.h"
 #include "app/game_settings.h"
-#include "kit/scene_router.h"
 #include "doodle/ctuya.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/sdl/sdl_platform.h"
+#include "kit/scene_router.h"
 
 namespace bench {
 

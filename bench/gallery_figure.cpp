@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "kit/game_layout.h"
 #include "bench/sample_set.h"
 #include "engine/decode_pool.h"
 #include "engine/director.h"
@@ -24,6 +23,7 @@
 #include "engine/scene.h"
 #include "engine/sprite_frame.h"
 #include "gallery/cbaocun.h"
+#include "kit/game_layout.h"
 #include "store/saved_works_store.h"
 
 namespace bench {

@@ -1,7 +1,7 @@
 #include "colouring/cdongwu.h"
 
-#include "kit/scene_kit.h"
 #include "colouring/picture_tables.h"
+#include "kit/scene_kit.h"
 
 namespace {
 

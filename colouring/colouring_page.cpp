@@ -1,10 +1,10 @@
 #include "colouring/colouring_page.h"
 
+#include "engine/actions.h"
 #include "kit/palette.h"
+#include "kit/save_feedback.h"
 #include "kit/scene_kit.h"
 #include "kit/scene_router.h"
-#include "engine/actions.h"
-#include "kit/save_feedback.h"
 #include "store/saved_works_store.h"
 
 namespace colouring {

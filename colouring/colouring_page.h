@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "kit/game_layout.h"
 #include "engine/layer.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
+#include "kit/game_layout.h"
 
 namespace colouring {
 

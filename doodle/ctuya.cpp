@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "kit/palette.h"
-#include "kit/scene_kit.h"
-#include "kit/scene_router.h"
 #include "doodle/background_file.h"
 #include "doodle/stroke.h"
 #include "engine/log.h"
 #include "engine/texture_cache.h"
+#include "kit/palette.h"
 #include "kit/save_feedback.h"
+#include "kit/scene_kit.h"
+#include "kit/scene_router.h"
 #include "store/saved_works_store.h"
 
 namespace {

@@ -3,14 +3,14 @@
 // pictures. The background, the paper and every stroke live as pixels in one canvas texture;
 // around it sit the palette, the size slider, the clear, background, save and return buttons.
 
-#include "kit/game_layout.h"
-#include "engine/ref.h"
 #include "engine/layer.h"
+#include "engine/ref.h"
 #include "engine/render_texture.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/touch.h"
+#include "kit/game_layout.h"
 
 class Ctuya : public engine::Layer {
 public:

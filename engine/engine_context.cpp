@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "engine/audio_player.h"
 #include "engine/actions.h"
+#include "engine/audio_player.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/file_utils.h"

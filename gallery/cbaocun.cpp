@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/scene_kit.h"
-#include "kit/scene_router.h"
 #include "engine/texture_cache.h"
 #include "gallery/cbaocunci.h"
+#include "kit/scene_kit.h"
+#include "kit/scene_router.h"
 #include "store/saved_works_store.h"
 
 namespace {

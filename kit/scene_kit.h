@@ -5,12 +5,12 @@
 #include <new>
 #include <string>
 
-#include "kit/game_layout.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "kit/game_layout.h"
 
 namespace kit {
 

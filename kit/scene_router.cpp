@@ -1,8 +1,8 @@
 #include "kit/scene_router.h"
 
-#include "kit/scene_kit.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "kit/scene_kit.h"
 
 namespace kit {
 

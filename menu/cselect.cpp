@@ -1,8 +1,8 @@
 #include "menu/cselect.h"
 
+#include "engine/actions.h"
 #include "kit/scene_kit.h"
 #include "kit/scene_router.h"
-#include "engine/actions.h"
 
 namespace {
 constexpr float kFadeSeconds = 0.3f;

@@ -1,14 +1,14 @@
 #include "menu/hello_world.h"
 
 #include "analytics/analytics_client.h"
-#include "kit/music_preference.h"
-#include "kit/scene_kit.h"
-#include "kit/scene_router.h"
 #include "engine/actions.h"
 #include "engine/audio_player.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
+#include "kit/music_preference.h"
+#include "kit/scene_kit.h"
+#include "kit/scene_router.h"
 
 namespace {
 // The music preference: 0 never set (first run), 1 music on, 2 music off.

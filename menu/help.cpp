@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <iterator>
 
+#include "engine/actions.h"
 #include "kit/scene_kit.h"
 #include "kit/scene_router.h"
-#include "engine/actions.h"
 
 namespace {
 constexpr int kPageCount = 3;

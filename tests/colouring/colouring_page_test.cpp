@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "kit/palette.h"
-#include "kit/scene_kit.h"
-#include "colouring/chaiyang.h"
 #include "colouring/cdongwu.h"
+#include "colouring/chaiyang.h"
 #include "colouring/colouring_page.h"
 #include "colouring/czhiwu.h"
-#include "engine/render_texture.h"
 #include "engine/file_utils.h"
+#include "engine/render_texture.h"
+#include "kit/palette.h"
+#include "kit/scene_kit.h"
 #include "tests/support/harness.h"
 #include "tests/support/image_compare.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "kit/palette.h"
 #include "engine/log.h"
+#include "kit/palette.h"
 #include "tests/doodle/doodle_fixture.h"
 #include "tests/support/image_compare.h"
 

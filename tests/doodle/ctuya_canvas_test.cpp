@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "kit/palette.h"
 #include "doodle/stroke.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "kit/palette.h"
 #include "tests/doodle/doodle_fixture.h"
 #include "tests/support/image_compare.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "kit/palette.h"
 #include "engine/log.h"
+#include "kit/palette.h"
 #include "tests/doodle/doodle_fixture.h"
 #include "tests/support/image_compare.h"
 

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "kit/palette.h"
-#include "kit/scene_kit.h"
 #include "engine/director.h"
 #include "engine/render_texture.h"
+#include "kit/palette.h"
+#include "kit/scene_kit.h"
 
 namespace doodletest {
 

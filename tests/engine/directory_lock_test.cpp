@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "devkit/temp_dir.h"
 #include "engine/directory_lock.h"
 #include "engine/engine_context.h"
 #include "engine/file_utils.h"
 #include "engine_fixture.h"
-#include "devkit/temp_dir.h"
 
 namespace {
 

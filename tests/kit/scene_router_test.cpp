@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/game_scenes.h"
-#include "kit/scene_router.h"
 #include "engine/scene.h"
+#include "kit/scene_router.h"
 #include "menu/cselect.h"
 #include "menu/hello_world.h"
 #include "tests/support/harness.h"

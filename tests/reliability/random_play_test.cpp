@@ -10,12 +10,12 @@
 #include <set>
 #include <sstream>
 
+#include "devkit/temp_dir.h"
+#include "tests/reliability/file_helpers.h"
 #include "tests/reliability/game_process.h"
 #include "tests/reliability/play_script_generator.h"
 #include "tests/reliability/run_settings.h"
 #include "tests/reliability/store_check.h"
-#include "devkit/temp_dir.h"
-#include "tests/reliability/file_helpers.h"
 #include "tests/reliability/trace_reader.h"
 
 namespace reliability {

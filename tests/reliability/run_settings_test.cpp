@@ -18,9 +18,9 @@ TEST(RunSettings, AScreenSizeIsWidthByHeightOrRefusedWithAReason) {
         bool taken;
     };
     const Case cases[] = {
-        {"1920x1080", true}, {"1x1", true}, {"16384x300", true}, {"683x384", true},
-        {"0x576", false},    {"1024x0", false}, {"16385x576", false}, {"1024", false},
-        {"1024x", false},    {"x576", false},   {"-1x576", false},    {"1024x576x2", false},
+        {"1920x1080", true},   {"1x1", true},       {"16384x300", true},      {"683x384", true},
+        {"0x576", false},      {"1024x0", false},   {"16385x576", false},     {"1024", false},
+        {"1024x", false},      {"x576", false},     {"-1x576", false},        {"1024x576x2", false},
         {"1024 x 576", false}, {"1024X576", false}, {"99999999999x1", false},
     };
     for (const Case& c : cases) {

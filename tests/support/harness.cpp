@@ -5,9 +5,9 @@
 
 #include "app/game_scenes.h"
 #include "app/game_settings.h"
-#include "kit/scene_router.h"
 #include "devkit/headless_engine.h"
 #include "engine/sdl/sdl_platform.h"
+#include "kit/scene_router.h"
 
 #ifndef CRAYONBOX_TEST_ASSET_DIR
 #error "CRAYONBOX_TEST_ASSET_DIR must name the built asset directory"
