@@ -24,8 +24,9 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     // Installs the backends, points the file utilities at the asset and writable directories, gives
-    // the director a view named as the game's window ("Crayonbox") of the screen's physical size (before launching, as the
-    // device shell does, so the launch keeps it) and lets the app delegate finish launching.
+    // the director a view named as the game's window ("Crayonbox") of the screen's physical size
+    // (before launching, as the device shell does, so the launch keeps it) and lets the app
+    // delegate finish launching.
     // `dataDirWarning`, when not empty, is logged once (the game then plays without saving).
     bool launch(std::unique_ptr<engine::sdl::SdlPlatform> platform, const std::string& assetDir,
                 const std::string& dataDir, const std::string& dataDirWarning, std::string& error);
