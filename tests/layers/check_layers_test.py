@@ -89,11 +89,12 @@ class TheProjectsTable(unittest.TestCase):
                     number = files[rel].count("\n")
                     self.assertTrue(lines[0].startswith(f"{rel}:{number}: "), lines[0])
 
-    def test_build_folders_are_not_read(self):
+    def test_build_and_hidden_folders_are_not_read(self):
         with tempfile.TemporaryDirectory() as work:
             files = dict(ALLOWED)
             files["build/test/generated/x.cpp"] = '#include "app/app_delegate.h"\n'
             files["engine/build-web/y.cpp"] = "#include <SDL.h>\n"
+            files[".cache/z.cpp"] = '#include "menu/cselect.h"\n'
             make_tree(work, files)
             self.assertEqual(run_check(work)[0], 0)
 
