@@ -5,26 +5,24 @@ import math
 
 from drawing import curve, polygon, polyline
 
-HINGE = (84, 56)  # where every rib starts
+HINGE = (63, 38)  # where every rib starts
 AXIS = 40.0  # the direction the fan opens towards, in degrees
-# The ribs' edges round the hinge, in degrees before they fan out (see at()).
-RIBS = [-4.0, 12.4, 32.0, 49.4, 64.0, 86.0]
+# The ribs' edges round the hinge, in degrees.
+RIBS = [-6.0, 17.0, 32.7, 49.0, 64.0, 86.0]
 RIM = 64.0  # the rim is in two parts that meet in line with a rib's edge
-RIM_SHARE = 0.79  # the rim's inner line, as a share of the way out to the edge
+RIM_SHARE = 0.78  # the rim's inner line, as a share of the way out to the edge
 
 
 def at(angle, r):
-    """A point `r` from the hinge along a rib line: the ribs spread a little as they go out, so the
-    fan is rounder than its hinge is wide."""
-    spread = 1 + 0.22 * (r / 300.0) ** 2
-    a = math.radians(AXIS + (angle - AXIS) * spread)
+    """A point `r` from the hinge along the straight rib line at `angle`."""
+    a = math.radians(angle)
     return (HINGE[0] + r * math.cos(a), HINGE[1] + r * math.sin(a))
 
 
 def outline_radius(angle):
     """How far the fan reaches along a rib line: a circle round a point up the axis from the hinge."""
     off = math.radians(angle - AXIS)
-    d, rho = 130.0, 180.0
+    d, rho = 140.0, 200.0
     return d * math.cos(off) + math.sqrt(rho * rho - (d * math.sin(off)) ** 2)
 
 
@@ -75,11 +73,12 @@ def draw(pic):
         pic.region(name, polyline(ray(a0, 0, rim(a0)) + sweep(a0, a1, rim)[1:] + ray(a1, rim(a1), 0)[1:],
                                   closed=True))
         mid = (a0 + a1) / 2
-        pic.line(polyline(ray(mid, 56, rim(mid) - 20, 8)), width=3)
+        pic.line(polyline(ray(mid, 60, rim(mid) - 20, 8)), width=3)
 
-    # the hinge with its two ears, over the ribs' narrow ends
-    pic.region("haibei1", polygon([local(64, -28), local(64, 4), local(42, 16), local(22, 40), local(0, 48),
-                                   local(-18, 40), local(-32, 16), local(-44, 6), local(-44, -26)], 9))
-    # the beak between the ears
-    pic.line(curve([local(40, 14), local(28, -2), local(22, -24)]), width=3.5)
-    pic.line(curve([local(-30, 14), local(-20, -2), local(-16, -22)]), width=3.5)
+    # the hinge with its two ears, over the ribs' narrow ends: the ears stand out on each side of the
+    # beak, their straight outer edge along the hinge line
+    pic.region("haibei1", polygon([local(74, -5), local(72, 30), local(44, 44), local(0, 36), local(-36, 40),
+                                   local(-38, 24), local(-36, -5)], 7))
+    # the fan's sides run on down to the hinge line, setting the ears off from the beak between them
+    pic.line(curve([local(42, 42), local(22, 16), local(12, -4)]), width=3.5)
+    pic.line(curve([local(-34, 38), local(-18, 14), local(-10, -4)]), width=3.5)
