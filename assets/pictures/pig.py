@@ -15,12 +15,12 @@ def draw(pic):
 
     # ears that stand out from the top of the head and fold forward, their tips flopping down in
     # front; the left one hangs a little lower
-    pic.region("zhuyouer", blob([(244, 312), (272, 332), (310, 338), (342, 326), (354, 298), (352, 258), (346, 214),
-                                 (326, 224), (298, 250)], 1.0))
+    pic.region("zhuyouer", blob([(244, 312), (272, 332), (310, 338), (342, 326), (354, 298), (352, 258), (348, 222),
+                                 (344, 210), (336, 216), (298, 250)], 1.0))
     pic.line(curve([(264, 316), (302, 322), (340, 306)]), width=3.5)
     pic.line(polygon([(300, 300), (334, 298), (336, 238)], 8), width=3.5)
-    pic.region("zhuzuoer", blob([(136, 300), (108, 322), (70, 330), (38, 318), (24, 290), (24, 246), (30, 196),
-                                 (50, 204), (96, 240)], 1.0))
+    pic.region("zhuzuoer", blob([(136, 300), (108, 322), (70, 330), (38, 318), (24, 290), (24, 246), (28, 206),
+                                 (32, 192), (40, 196), (96, 240)], 1.0))
     pic.line(curve([(116, 306), (78, 314), (38, 298)]), width=3.5)
     pic.line(polygon([(76, 288), (42, 286), (42, 222)], 8), width=3.5)
 

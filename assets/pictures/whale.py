@@ -23,7 +23,8 @@ def draw(pic):
     pic.ink(ellipse(54, 122, 11, 6), colour="#f0a8b0")
     pic.line(curve([(22, 104), (48, 100), (76, 108), (104, 104)]), width=4)
     # the flipper, low on the side and sweeping back, so that nothing on the body reads as a second eye
-    pic.line(blob([(142, 104), (172, 112), (198, 104), (214, 84), (196, 82), (166, 92)], 0.9), width=3.5)
+    pic.line(blob([(140, 110), (150, 122), (172, 120), (198, 104), (222, 80), (210, 76), (184, 86), (156, 98)], 0.9),
+             width=3.5)
 
     # the pale striped belly
     pic.region("jingyuduzi", blob([(22, 84), (90, 68), (160, 64), (230, 76), (274, 104), (262, 72), (214, 30),
