@@ -62,11 +62,10 @@ def local(u, v):
 
 def draw(pic):
     lo, hi = RIBS[0], RIBS[-1]
-    # the rim: the whole fan first, then the rim's upper part over it
-    pic.region("haibeiyouyan", polyline(ray(lo, 0, edge(lo)) + sweep(lo, hi, edge) + ray(hi, edge(hi), 0)[1:],
-                                        closed=True))
-    pic.region("haibeizuoyan", polyline(ray(RIM, rim(RIM), edge(RIM)) + sweep(RIM, hi, edge)
-                                        + ray(hi, edge(hi), rim(hi))[1:] + sweep(hi, RIM, rim)[1:], closed=True))
+    # the rim round the wavy edge, in two parts
+    for name, a0, a1 in (("haibeiyouyan", lo, RIM), ("haibeizuoyan", RIM, hi)):
+        pic.region(name, polyline(ray(a0, rim(a0), edge(a0)) + sweep(a0, a1, edge)[1:]
+                                  + ray(a1, edge(a1), rim(a1))[1:] + sweep(a1, a0, rim)[1:], closed=True))
 
     # the five ribs, from the hinge out to the rim, each with a groove down its middle
     for name, a0, a1 in zip(("haibei4", "haibei3", "haibeishen", "haibeitou", "haibei2"), RIBS, RIBS[1:]):
