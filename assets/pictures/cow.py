@@ -4,13 +4,14 @@ from drawing import blob, circle, curve, ellipse, rounded_rect
 
 
 def draw(pic):
-    # legs and chest peeking out under the muzzle
+    # legs and chest peeking out under the muzzle; the hooves stand clear of the bottom edge, so that
+    # on the picture board they stay inside its frame
     pic.region("niutui",
                ellipse(145, 70, 62, 32),
-               rounded_rect(93, 5, 137, 72, 15),
-               rounded_rect(153, 5, 197, 72, 15))
-    pic.line(curve([(95, 21), (115, 18), (135, 21)]))
-    pic.line(curve([(155, 21), (175, 18), (195, 21)]))
+               rounded_rect(93, 15, 137, 72, 15),
+               rounded_rect(153, 15, 197, 72, 15))
+    pic.line(curve([(95, 30), (115, 27), (135, 30)]))
+    pic.line(curve([(155, 30), (175, 27), (195, 30)]))
     pic.line(blob([(100, 64), (118, 84), (132, 70), (120, 52)]), width=3.5)
 
     # ears stick out sideways, drooping a little

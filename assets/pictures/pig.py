@@ -1,4 +1,4 @@
-"""Pig: a round head with a big snout, one perky ear and one floppy ear, a bow tie and a plump body."""
+"""Pig: a round head with a big snout, two ears folded forward, a bow tie and a plump body."""
 
 from drawing import blob, circle, curve, ellipse, polygon, rounded_rect
 
@@ -13,11 +13,16 @@ def draw(pic):
     for x in (148, 216):
         pic.line(curve([(x, 5), (x, 18)]), width=3.5)
 
-    # ears: the right one pricked up, the left one flopping down
-    pic.region("zhuyouer", polygon([(258, 312), (282, 206), (350, 268)], 22))
-    pic.line(polygon([(300, 276), (306, 242), (330, 264)], 8), width=3.5)
-    pic.region("zhuzuoer", polygon([(116, 290), (104, 174), (8, 226)], 22))
-    pic.line(polygon([(80, 246), (78, 212), (46, 228)], 8), width=3.5)
+    # ears that stand out from the top of the head and fold forward, their tips flopping down in
+    # front; the left one hangs a little lower
+    pic.region("zhuyouer", blob([(244, 312), (272, 332), (310, 338), (342, 326), (354, 298), (352, 258), (348, 222),
+                                 (344, 210), (336, 216), (298, 250)], 1.0))
+    pic.line(curve([(264, 316), (302, 322), (340, 306)]), width=3.5)
+    pic.line(polygon([(300, 300), (334, 298), (336, 238)], 8), width=3.5)
+    pic.region("zhuzuoer", blob([(136, 300), (108, 322), (70, 330), (38, 318), (24, 290), (24, 246), (28, 206),
+                                 (32, 192), (40, 196), (96, 240)], 1.0))
+    pic.line(curve([(116, 306), (78, 314), (38, 298)]), width=3.5)
+    pic.line(polygon([(76, 288), (42, 286), (42, 222)], 8), width=3.5)
 
     # bow tie under the chin
     pic.region("zhuhudiejie",

@@ -1,15 +1,25 @@
-"""Rabbit: a round face with two long ears, a pink nose over a puffy mouth, its body resting behind."""
+"""Rabbit: a round face with two long ears, a pink nose over a puffy mouth, its body sitting behind."""
 
-from drawing import blob, circle, curve, ellipse
+import math
+
+from drawing import arc, blob, circle, curve, ellipse
 
 
 def draw(pic):
-    # the body resting on the left behind the head, with a fluffy tail and a hind paw
+    # the body sitting behind the head on the left: a round back rising from the haunch, the big
+    # hind foot along the ground in front and a fluffy tail at the back
+    puff = [18 * (1 + 0.07 * math.cos(math.radians(7 * a))) for a in range(0, 360, 10)]
+    tail = [(24 + r * math.cos(math.radians(a)), 70 + r * math.sin(math.radians(a)))
+            for r, a in zip(puff, range(0, 360, 10))]
     pic.region("tuzishen",
-               ellipse(86, 110, 80, 62),
-               circle(24, 124, 20),
-               ellipse(64, 54, 34, 16))
-    pic.line(curve([(40, 110), (48, 96), (62, 92)]), width=3.5)
+               blob([(150, 150), (118, 172), (84, 170), (56, 152), (40, 122), (34, 88), (42, 54), (66, 30),
+                     (112, 22), (150, 36)], 1.0),
+               ellipse(92, 21, 50, 13),
+               blob(tail, 1.0))
+    # the round haunch over the hind leg, and the toes at the front of the foot
+    pic.line(arc(88, 56, 40, -8, 196), width=3.5)
+    for x in (124, 134):
+        pic.line(curve([(x, 12), (x, 22)]), width=3)
 
     # long ears leaning out a little, each with its inner line
     for name, x, tilt in (("tuzizuoer", 144, 7), ("tuziyouer", 226, -7)):

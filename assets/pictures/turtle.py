@@ -1,5 +1,5 @@
 """Turtle: a sea turtle seen from above, swimming up the page: its head in front, two big front
-flippers, two small back flippers and a tail, and a shell patterned with plates."""
+flippers, two short back flippers and a little tail, and a shell patterned with plates."""
 
 import math
 
@@ -30,10 +30,14 @@ def draw(pic):
     pic.region("wuguiyouke", left.mirrored(AXIS).moved(0, 3))
     pic.line(curve([(2 * AXIS - 84, 239), (2 * AXIS - 54, 249), (2 * AXIS - 30, 253)]), width=3.5)
 
-    # small back flippers and a pointed tail behind, one part
-    back = blob([(130, 104), (110, 84), (94, 58), (92, 34), (108, 28), (128, 46), (146, 74), (156, 98)], 1.0)
-    tail = blob([(176, 96), (182, 62), (AXIS, 30), (197, 62), (203, 96)], 0.8)
+    # short, broad back flippers like paddles, spread out sideways from under the back of the
+    # shell, and a little pointed tail between them: one part
+    back = blob([(140, 110), (114, 110), (88, 102), (68, 86), (68, 64), (86, 56), (112, 64), (134, 78),
+                 (150, 94)], 1.0)
+    tail = blob([(176, 96), (180, 76), (AXIS, 50), (199, 76), (203, 96)], 0.8)
     pic.region("wuguixiaba", back, tail, back.mirrored(AXIS))
+    for side in (-1, 1):
+        pic.line(curve([(AXIS + side * 56, 92), (AXIS + side * 78, 82), (AXIS + side * 98, 74)]), width=3.5)
 
     # the shell over all of them: its rim, a ring of plates and the big middle plate
     cx, cy, rx, ry = SHELL

@@ -1,4 +1,4 @@
-"""Whale: a big round whale with a striped belly, blowing a fountain of water from its back."""
+"""Whale: a big round whale with a striped belly and a flipper, blowing a fountain of water from its back."""
 
 from drawing import blob, circle, curve, ellipse
 
@@ -22,10 +22,13 @@ def draw(pic):
     pic.white(circle(80, 156, 4.5))
     pic.ink(ellipse(54, 122, 11, 6), colour="#f0a8b0")
     pic.line(curve([(22, 104), (48, 100), (76, 108), (104, 104)]), width=4)
-    pic.line(curve([(190, 160), (206, 146), (222, 150)]), width=3.5)
+    # the flipper, low on the side and sweeping back, so that nothing on the body reads as a second eye
+    pic.line(blob([(140, 110), (150, 122), (172, 120), (198, 104), (222, 80), (210, 76), (184, 86), (156, 98)], 0.9),
+             width=3.5)
 
     # the pale striped belly
     pic.region("jingyuduzi", blob([(22, 84), (90, 68), (160, 64), (230, 76), (274, 104), (262, 72), (214, 30),
                                    (150, 10), (80, 14), (36, 40)], 0.9))
-    for y in (26, 44):
-        pic.line(curve([(70, y + 6), (150, y - 2), (230, y + 10)]), width=3)
+    # stripes that end inside the belly's edge at both ends
+    pic.line(curve([(76, 32), (150, 24), (204, 32)]), width=3)
+    pic.line(curve([(62, 52), (150, 44), (226, 56)]), width=3)

@@ -129,6 +129,43 @@ TEST_P(PictureTest, OutlineFitsTheBoardAndItsHomeOnTheScreen) {
     EXPECT_GE(entry.homeY - outline.height / 4, 100) << "reaches down into the palette";
 }
 
+// Enlarged, a picture stands at scale 1 on the picture board, both centred on the same point: every
+// line of it must lie on the board's white drawing area, clear of the frame round it.
+TEST_P(PictureTest, EnlargedItStaysInsideTheBoardsFrame) {
+    const PictureEntry& entry = GetParam();
+    RgbaImage outline, board;
+    std::string error;
+    ASSERT_TRUE(PictureCheck::loadPng(std::string(CRAYONBOX_ASSET_DIR) + "/" + entry.outline, outline, error))
+        << error;
+    ASSERT_TRUE(PictureCheck::loadPng(std::string(CRAYONBOX_ASSET_DIR) + "/dongwujuang.png", board, error)) << error;
+    const int left = (board.width - outline.width) / 2;
+    const int top = (board.height - outline.height) / 2;
+    int offBoard = 0, onFrame = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < outline.height; ++y) {
+        for (int x = 0; x < outline.width; ++x) {
+            if (outline.alpha(x, y) < PictureCheck::kOpaque) continue;
+            const int bx = x + left, by = y + top;
+            bool fault = false;
+            if (bx < 0 || by < 0 || bx >= board.width || by >= board.height) {
+                ++offBoard;
+                fault = true;
+            } else {
+                const std::uint8_t* px = board.pixel(bx, by);
+                if (px[3] < 255 || px[0] < 240 || px[1] < 240 || px[2] < 240) {
+                    ++onFrame;
+                    fault = true;
+                }
+            }
+            if (fault && firstX < 0) {
+                firstX = x;
+                firstY = outline.height - 1 - y;
+            }
+        }
+    }
+    EXPECT_EQ(offBoard, 0) << "line pixels beyond the board, first at " << firstX << "," << firstY;
+    EXPECT_EQ(onFrame, 0) << "line pixels over the board's frame, first at " << firstX << "," << firstY;
+}
+
 // At home every picture stands at half size; a touch in two home boxes would open only the
 // earlier picture, so a child touching the other one there would open the wrong picture.
 TEST(PictureTable, HomeBoxesOnAPageLeaveRoomBetweenThem) {
