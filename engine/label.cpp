@@ -17,6 +17,8 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
     // that box change nothing.
     auto* label = new Label();
     label->text_ = text;
+    label->family_ = family;
+    label->size_ = size;
     SpriteFrame* frame = nullptr;
     Image image;
     FontRenderer* fonts = platform().fonts;

@@ -17,12 +17,17 @@ public:
     static Label* createWithSystemFont(const std::string& text, const std::string& family, float size,
                                        TextHAlign h = TextHAlign::Left, TextVAlign v = TextVAlign::Top);
     const std::string& getString() const { return text_; }
+    // The font family and the size in points the label was asked for.
+    const std::string& getSystemFontName() const { return family_; }
+    float getSystemFontSize() const { return size_; }
 
 protected:
     Label() = default;
 
 private:
     std::string text_;
+    std::string family_;
+    float size_ = 0;
 };
 
 }  // namespace engine

@@ -17,14 +17,14 @@ constexpr const char* kMusicFile = "tuyabgmusic.wav";
 constexpr float kTipShownSeconds = 0.5f;
 constexpr float kExitWindowSeconds = 5.0f;
 
-// The exit tip in each language of the game, at a size that fits its 200 by 50 box; the first is
-// the game's own language, shown for any other.
+// The exit tip in each language of the game; the first is the game's own language, shown for any
+// other. Both are set at one size, which fits the longer of them in its 200 by 50 box.
 struct TipText {
     const char* language;
     const char* text;
-    int fontSize;
 };
-constexpr TipText kTipTexts[] = {{"zh", "再次点击退出", 20}, {"en", "Press again to exit", 18}};
+constexpr TipText kTipTexts[] = {{"zh", "再次点击退出"}, {"en", "Press again to exit"}};
+constexpr float kTipFontSize = 20;
 
 const TipText& tipText() {
     const std::string& language = engine::FileUtils::instance().getLanguage();
@@ -145,7 +145,7 @@ void HelloWorld::showTishi() {
     tishi_ = box;
 
     const TipText& tip = tipText();
-    engine::Label* text = engine::Label::createWithSystemFont(tip.text, "Arial", tip.fontSize,
+    engine::Label* text = engine::Label::createWithSystemFont(tip.text, "Arial", kTipFontSize,
                                                               engine::TextHAlign::Center, engine::TextVAlign::Top);
     text->setPosition({100, box->getContentSize().height / 2});
     box->addChild(text);

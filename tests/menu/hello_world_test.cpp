@@ -301,8 +301,9 @@ TEST(HelloWorld, BackShowsTheTipForHalfASecond) {
     EXPECT_EQ(title->backPressCount(), 1);
 }
 
-// The tip speaks the language of the words on screen, and its text stays inside the box in each.
-TEST(HelloWorld, TheTipSpeaksTheGamesLanguageAndFitsItsBox) {
+// The tip speaks the language of the words on screen, in the same font at the same size in each,
+// and its text stays inside the box in each.
+TEST(HelloWorld, TheTipSpeaksTheGamesLanguageAtOneSizeAndFitsItsBox) {
     struct Case {
         const char* language;
         const char* text;
@@ -318,6 +319,8 @@ TEST(HelloWorld, TheTipSpeaksTheGamesLanguageAndFitsItsBox) {
         auto* text = dynamic_cast<engine::Label*>(title->exitTip()->getChildren().front());
         ASSERT_NE(text, nullptr) << c.language;
         EXPECT_EQ(text->getString(), c.text);
+        EXPECT_EQ(text->getSystemFontName(), "Arial") << c.language;
+        EXPECT_EQ(text->getSystemFontSize(), 20) << c.language;
         // A margin of 8 points on either side and 10 above and below, inside the 200 by 50 box.
         const engine::Rect box = text->getBoundingBox();
         EXPECT_GT(box.size.width, 100) << c.language << ": a font covering the text was found";
