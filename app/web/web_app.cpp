@@ -10,6 +10,7 @@
 #include "app/desktop/game_session.h"
 #include "app/desktop/trace_writer.h"
 #include "app/desktop/window_loop.h"
+#include "app/web/canvas_presenter.h"
 #include "engine/decode_pool.h"
 #include "engine/engine_context.h"
 #include "engine/file_utils.h"
@@ -22,6 +23,7 @@ namespace {
 
 // What lives as long as the page: the browser calls the frame function long after start returned.
 struct Page {
+    CanvasPresenter canvas;  // before the session, whose platform shows its screen there
     desktop::GameSession session;
     std::unique_ptr<desktop::WindowLoop> loop;
 };
@@ -76,6 +78,8 @@ int WebApp::start() {
     window.title = desktop::GameLanguage::windowTitle(language);  // the page's title
     window.resizable = true;  // the canvas follows the page's size, stretched as on a device
     window.hiddenIsBackground = true;
+    window.uprightIsBackground = true;  // the page shows a picture asking to turn the device meanwhile
+    window.presenter = &page->canvas;   // at the device's own pixels, only what changed
     window.quitKeys = false;  // the browser's, not the page's: the game ends only as a device's does
     std::string error;
     std::unique_ptr<engine::sdl::SdlPlatform> platform = engine::sdl::SdlPlatform::createWindow(window, error);

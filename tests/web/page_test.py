@@ -106,8 +106,17 @@ class Page:
         return self.driver.send(command, **params)
 
     def set_viewport(self, width, height):
+        self.set_device(width, height, 1)
+
+    def set_device(self, width, height, density, mobile=False):
+        """The page on a screen of width x height CSS pixels at a pixel density; a mobile one
+        has touch and tells its orientation by its shape."""
         self.width, self.height = width, height
-        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
+        orientation = {"type": "landscapePrimary", "angle": 90} if width >= height else \
+            {"type": "portraitPrimary", "angle": 0}
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=density,
+                 mobile=mobile, screenWidth=width, screenHeight=height, screenOrientation=orientation)
+        self.cdp("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5 if mobile else 1)
 
     def open(self):
         self.cdp("Page.navigate", url=self.url)
@@ -168,6 +177,12 @@ class Page:
         self.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
         for kind in ("mousePressed", "mouseReleased"):
             self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=1, clickCount=1)
+
+    def tap(self, point):
+        """A finger's tap at a design point."""
+        x, y = self.screen(point)
+        self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": 1}])
+        self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def touch_stroke(self, points):
         """A finger drawn through the points, one frame after each. Returns the milliseconds of
