@@ -344,7 +344,7 @@ UPRIGHT_SCREENS = ((390, 844, 3), (820, 1180, 2))
 
 
 def turn_picture_shown(page):
-    return page.js("return getComputedStyle(document.getElementById('turn')).display !== 'none'")
+    return page.js("const turn = document.getElementById('turn'); return !!turn && getComputedStyle(turn).display !== 'none'")
 
 
 def check_screens(page, desktop_pictures, out_dir, figures):
