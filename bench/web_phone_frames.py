@@ -6,8 +6,9 @@ usage: web_phone_frames.py PAGE_DIR [--rounds N]
 
 Prints the median and the 90th percentile of the work of a drawn stroke frame (the game's own
 measure: input, update, drawing and handing the changed pixels to the canvas), the frames drawn,
-and the rate at which the browser gave animation frames during the stroke. Each round is a fresh
-page; the figures are the medians over the rounds. ./scripts/web bench builds the page and runs it.
+the rate at which the browser gave animation frames during the stroke, and the median work of a
+drawn frame of the title while nothing is touched. Each round is a fresh page; the figures are
+the medians over the rounds. ./scripts/web bench builds the page and runs it.
 """
 import argparse
 import os
@@ -26,9 +27,28 @@ SLOWDOWN = 4
 TIMEOUT = 120
 
 
-def stroke_round(page):
+def drawn_times(page, first):
+    return page.js("""
+        const times = [];
+        for (let n = arguments[0]; n <= Module.crayonbox.frameCount; ++n)
+          if (Module.crayonbox.drawnFrames[n]) times.push(Module.crayonbox.frameTimes[n]);
+        return times;""", first)
+
+
+def title_round(page):
+    """The title's frames while nothing is touched (its bear sways, its play button pulses)."""
     page.open()
     page.wait_scene("HelloWorld", 0)
+    page.cdp("Emulation.setCPUThrottlingRate", rate=SLOWDOWN)
+    try:
+        first = page.frames() + 1
+        page.wait_frames(120)
+        return drawn_times(page, first)
+    finally:
+        page.cdp("Emulation.setCPUThrottlingRate", rate=1)
+
+
+def stroke_round(page):
     for place, scene in ((PLAY, "Cselect"), (DOODLE, "Ctuya")):
         mark = page.trace_length()
         page.tap(place)
@@ -54,11 +74,12 @@ def main(argv):
     server = serve(args.page_dir)
     profile = tempfile.mkdtemp(prefix="crayonbox-bench-chromium-")
     driver = Chromium(profile, TIMEOUT)
-    medians, p90s, drawn, rates = [], [], [], []
+    medians, p90s, drawn, rates, titles = [], [], [], [], []
     try:
         page = Page(driver, "http://127.0.0.1:%d/?lang=en" % server.server_port)
         page.set_device(*PHONE, mobile=True)
         for _ in range(args.rounds):
+            titles.append(statistics.median(title_round(page)))
             times, rate = stroke_round(page)
             times.sort()
             medians.append(statistics.median(times))
@@ -76,6 +97,8 @@ def main(argv):
           (statistics.median(medians), ", ".join("%.1f" % m for m in medians), statistics.median(p90s),
            statistics.median(drawn)))
     print("  animation frames during the stroke: %.0f a second" % statistics.median(rates))
+    print("  title, nothing touched: median %.1f ms a drawn frame (rounds %s)" %
+          (statistics.median(titles), ", ".join("%.1f" % t for t in titles)))
     return 0
 
 

@@ -337,9 +337,11 @@ def show_exit_tip(page, picture):
     return mark
 
 
-# Screens of phones, tablets and laptops, in CSS pixels at a pixel density: the picture must fill
-# each at the device's own pixels, and a finger must land where it sees a button.
-LANDSCAPE_SCREENS = ((900, 500, 1), (900, 500, 2), (1180, 820, 2), (844, 390, 3))
+# Screens of laptops, tablets and phones, in CSS pixels at a pixel density, with a mouse or a
+# finger: the picture must fill each at the device's own pixels, and a tap must land where it
+# sees a button.
+LANDSCAPE_SCREENS = ((900, 500, 1, "mouse"), (900, 500, 2, "mouse"), (1180, 820, 2, "finger"),
+                     (844, 390, 3, "finger"))
 UPRIGHT_SCREENS = ((390, 844, 3), (820, 1180, 2))
 
 
@@ -352,14 +354,14 @@ def check_screens(page, desktop_pictures, out_dir, figures):
     draws it, and a finger's tap where the play button is seen opens the mode selection."""
     page.url = page.url.split("?")[0] + "?lang=zh"  # the desktop's pictures are in Chinese
     worst = 0
-    for width, height, density in LANDSCAPE_SCREENS:
-        name = "%dx%d@%d" % (width, height, density)
-        page.set_device(width, height, density, mobile=density > 1)
+    for width, height, density, pointer in LANDSCAPE_SCREENS:
+        name = "%dx%d@%d with a %s" % (width, height, density, pointer)
+        page.set_device(width, height, density, mobile=pointer == "finger")
         page.open()
         page.wait_scene("HelloWorld", 0)
         size = page.js("const c = document.getElementById('canvas'); return [c.width, c.height]")
         check(size == [width * density, height * density], "%s: the canvas holds %s pixels" % (name, size))
-        page.save_canvas(os.path.join(out_dir, "title_%s.png" % name))
+        page.save_canvas(os.path.join(out_dir, "title_%dx%d@%d.png" % (width, height, density)))
         difference = page.canvas_blocks_difference(*desktop_pictures)
         check("error" not in difference, "%s: %s" % (name, difference.get("error")))
         check(difference["compared"] > 1500 and difference["off"] < 0.01,
@@ -367,7 +369,7 @@ def check_screens(page, desktop_pictures, out_dir, figures):
         worst = max(worst, difference["off"])
         check(not turn_picture_shown(page), "%s: held sideways, the page asks to turn the device" % name)
         mark = page.trace_length()
-        if density > 1:
+        if pointer == "finger":
             page.tap(PLAY)
         else:
             page.click(PLAY)
