@@ -420,6 +420,18 @@ def check_upright(page, out_dir):
     check(not [e for e in page.trace(mark) if e.get("op") == "foreground"], "shown again upright, the game played")
     page.set_device(844, 390, 3, mobile=True)
     page.wait_event(mark, "turned sideways after being hidden", ev="analytics", op="foreground")
+    # Opened upright: the game waits from the start, and plays once turned.
+    page.set_device(390, 844, 3, mobile=True)
+    page.open()
+    page.wait_event(0, "opened upright, the game paused", ev="analytics", op="background")
+    check(turn_picture_shown(page), "opened upright, the page does not ask to turn the device")
+    mark = page.trace_length()
+    page.set_device(844, 390, 3, mobile=True)
+    page.wait_event(mark, "opened upright and turned sideways", ev="analytics", op="foreground")
+    page.wait_scene("HelloWorld", 0)
+    mark = page.trace_length()
+    page.tap(PLAY)
+    page.wait_scene("Cselect", mark)
     # In full screen the page locks the orientation where the browser allows (this one's lock is
     # watched: headless Chromium has no screen to turn).
     locked = page.js("""
