@@ -78,7 +78,9 @@ int WebApp::start() {
     window.title = desktop::GameLanguage::windowTitle(language);  // the page's title
     window.resizable = true;  // the canvas follows the page's size, stretched as on a device
     window.hiddenIsBackground = true;
-    window.uprightIsBackground = true;  // the page shows a picture asking to turn the device meanwhile
+    // A device held by its touchscreen waits while upright, under the page's picture asking to
+    // turn it (index.html shows it on the same condition).
+    window.uprightIsBackground = emscripten_run_script_int("matchMedia('(pointer: coarse)').matches ? 1 : 0") != 0;
     window.presenter = &page->canvas;   // at the device's own pixels, only what changed
     window.quitKeys = false;  // the browser's, not the page's: the game ends only as a device's does
     std::string error;

@@ -432,6 +432,17 @@ def check_upright(page, out_dir):
     mark = page.trace_length()
     page.tap(PLAY)
     page.wait_scene("Cselect", mark)
+    # A browser's window with a mouse, made taller than wide, is resized, not turned: it plays on.
+    page.set_device(900, 500, 1)
+    page.open()
+    page.wait_scene("HelloWorld", 0)
+    mark = page.trace_length()
+    page.set_device(500, 900, 1)
+    page.wait_frames(30)
+    check(not turn_picture_shown(page), "a window with a mouse asks to be turned")
+    page.click(PLAY)
+    page.wait_scene("Cselect", mark)
+    check(not [e for e in page.trace(mark) if e.get("ev") == "analytics"], "a tall window with a mouse paused")
     # In full screen the page locks the orientation where the browser allows (this one's lock is
     # watched: headless Chromium has no screen to turn).
     locked = page.js("""
