@@ -2,7 +2,7 @@
 """The web page's frames on a phone: headless Chromium emulating a phone held sideways (844x390
 CSS pixels at a density of 3, touch, the CPU slowed 4x), a finger drawing on the doodle's paper.
 
-usage: web_phone_frames.py PAGE_DIR [--rounds N]
+usage: web_phone_frames.py PAGE_DIR [--rounds N] [--density D]
 
 Prints the median and the 90th percentile of the work of a drawn stroke frame (the game's own
 measure: input, update, drawing and handing the changed pixels to the canvas), the frames drawn,
@@ -70,6 +70,7 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
     parser.add_argument("page_dir")
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--density", type=int, default=PHONE[2], help="another pixel density, for comparison")
     args = parser.parse_args(argv[1:])
     server = serve(args.page_dir)
     profile = tempfile.mkdtemp(prefix="crayonbox-bench-chromium-")
@@ -77,7 +78,7 @@ def main(argv):
     medians, p90s, drawn, rates, titles = [], [], [], [], []
     try:
         page = Page(driver, "http://127.0.0.1:%d/?lang=en" % server.server_port)
-        page.set_device(*PHONE, mobile=True)
+        page.set_device(PHONE[0], PHONE[1], args.density, mobile=True)
         for _ in range(args.rounds):
             titles.append(statistics.median(title_round(page)))
             times, rate = stroke_round(page)
@@ -90,7 +91,7 @@ def main(argv):
         driver.close()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
-    width, height, density = PHONE
+    width, height, density = PHONE[0], PHONE[1], args.density
     print("phone %dx%d CSS px at density %d (%dx%d pixels), CPU slowed %dx, %d rounds:" %
           (width, height, density, width * density, height * density, SLOWDOWN, args.rounds))
     print("  doodle stroke frame: median %.1f ms (rounds %s), 90th percentile %.1f ms, %d frames drawn" %
