@@ -93,6 +93,7 @@ struct SdlPlatform::Impl {
     bool hiddenIsBackground = false;
     bool uprightIsBackground = false;
     ScreenPresenter* presenter = nullptr;
+    int refusedW = 0, refusedH = 0;  // the last presenter size whose screen could not be made
     bool fullscreenKey = true;
     bool quitKeys = true;
     bool quitSent = false;
@@ -132,14 +133,18 @@ struct SdlPlatform::Impl {
         }
     }
 
-    // The own screen made at the presenter's size when that changed; true when it did.
+    // The own screen made at the presenter's size when that changed; true when it did. A size
+    // whose screen could not be made is not tried again frame after frame (the old one stays).
     bool fitOwnScreen() {
         if (!presenter) return false;
         int w = 0, h = 0, ow = 0, oh = 0;
         presenter->pixelSize(w, h);
         outputSize(ow, oh);
-        if (w <= 0 || h <= 0 || (w == ow && h == oh)) return false;
-        return graphics->useOwnScreen(w, h, *presenter);
+        if (w <= 0 || h <= 0 || (w == ow && h == oh) || (w == refusedW && h == refusedH)) return false;
+        if (graphics->useOwnScreen(w, h, *presenter)) return true;
+        refusedW = w;
+        refusedH = h;
+        return false;
     }
 
     // Window coordinates to physical (renderer output) pixels; they differ on high-density screens.

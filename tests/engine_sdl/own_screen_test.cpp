@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/sdl/screen_presenter.h"
 #include "engine/sdl/sdl_platform.h"
 
@@ -217,6 +218,29 @@ TEST_F(OwnScreenTest, ThePresentersNewSizeIsANewScreenAndAWipedOneIsDrawnAgain) 
     EXPECT_EQ(canvas_.area(), 400 * 100);
     EXPECT_EQ(canvas_.at(399, 99)[2], 3);
     EXPECT_EQ(describe(drain()), "");
+}
+
+// A canvas larger than a screen can be (or than memory allows) keeps the old screen, and is not
+// asked for again at every frame; the next size that can be made is.
+TEST_F(OwnScreenTest, AScreenThatCannotBeMadeLeavesTheOldOne) {
+    open(true);
+    drain();
+    int refusals = 0;
+    engine::Log::setSink([&](engine::LogLevel, const std::string& tag, const std::string& text) {
+        refusals += tag == "graphics" && text.find("cannot create") != std::string::npos;
+    });
+    canvas_.width = 1 << 20;
+    canvas_.height = 1 << 20;
+    EXPECT_EQ(describe(drain()), "");
+    EXPECT_EQ(describe(drain()), "");
+    engine::Log::setSink(nullptr);
+    EXPECT_EQ(refusals, 1);
+    engine::GraphicsDevice* device = platform_->platform().graphics;
+    EXPECT_EQ(device->screenWidth(), 300);
+    canvas_.width = 200;
+    canvas_.height = 100;
+    EXPECT_EQ(describe(drain()), "Resized(200x100) ");
+    EXPECT_EQ(device->screenWidth(), 200);
 }
 
 // Held upright (at least as tall as wide) the app goes to the background, and comes back only
