@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -486,11 +487,18 @@ void SdlGraphicsDevice::showOwnScreen(const PixelBox* boxes, int count) {
             // ARGB words to R, G, B, A bytes, opaque: blending onto the screen leaves its alpha a
             // little under 255, which a canvas would show as a see-through picture.
             const std::size_t n = std::size_t(band.width) * std::size_t(band.height);
+            std::uint32_t* word = shown_.data();
             for (std::size_t p = 0; p < n; ++p) {
-                const std::uint32_t argb = shown_[p];
-                const std::uint8_t rgba[4] = {std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb),
-                                              255};
-                std::memcpy(&shown_[p], rgba, 4);
+                const std::uint32_t argb = word[p];
+                if constexpr (std::endian::native == std::endian::little) {
+                    // Those bytes are the word 0xAABBGGRR here (WebAssembly is little-endian): red
+                    // and blue change places, a few operations on the word.
+                    word[p] = 0xff000000u | (argb & 0x0000ff00u) | ((argb >> 16) & 0xffu) | ((argb & 0xffu) << 16);
+                } else {
+                    const std::uint8_t rgba[4] = {std::uint8_t(argb >> 16), std::uint8_t(argb >> 8),
+                                                  std::uint8_t(argb), 255};
+                    std::memcpy(&word[p], rgba, 4);
+                }
             }
             presenter_->show(band, reinterpret_cast<const std::uint8_t*>(shown_.data()));
         }
