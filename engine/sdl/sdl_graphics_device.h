@@ -1,6 +1,7 @@
 #pragma once
-// The engine's graphics device on an SDL renderer: the software renderer on a surface (headless)
-// or the renderer of a window. Textures are kept in ARGB8888, the screen surface's own format,
+// The engine's graphics device on an SDL renderer: the software renderer on a surface (headless),
+// the renderer of a window, or the software renderer on a screen texture of its own whose changed
+// boxes a presenter shows (a web page's canvas). Textures are kept in ARGB8888, the screen surface's own format,
 // so that no copy has to convert pixels.
 
 #include <SDL.h>
