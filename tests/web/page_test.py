@@ -341,7 +341,7 @@ def show_exit_tip(page, picture):
 # finger: the picture must fill each at the device's own pixels, and a tap must land where it
 # sees a button.
 LANDSCAPE_SCREENS = ((900, 500, 1, "mouse"), (900, 500, 2, "mouse"), (1180, 820, 2, "finger"),
-                     (844, 390, 3, "finger"))
+                     (844, 390, 3, "finger"), (915, 412, 2.625, "finger"))
 UPRIGHT_SCREENS = ((390, 844, 3), (820, 1180, 2))
 
 
@@ -355,13 +355,13 @@ def check_screens(page, desktop_pictures, out_dir, figures):
     page.url = page.url.split("?")[0] + "?lang=zh"  # the desktop's pictures are in Chinese
     worst = 0
     for width, height, density, pointer in LANDSCAPE_SCREENS:
-        name = "%dx%d@%d with a %s" % (width, height, density, pointer)
+        name = "%dx%d@%g with a %s" % (width, height, density, pointer)
         page.set_device(width, height, density, mobile=pointer == "finger")
         page.open()
         page.wait_scene("HelloWorld", 0)
         size = page.js("const c = document.getElementById('canvas'); return [c.width, c.height]")
-        check(size == [width * density, height * density], "%s: the canvas holds %s pixels" % (name, size))
-        page.save_canvas(os.path.join(out_dir, "title_%dx%d@%d.png" % (width, height, density)))
+        check(size == [int(width * density), int(height * density)], "%s: the canvas holds %s pixels" % (name, size))
+        page.save_canvas(os.path.join(out_dir, "title_%dx%d@%g.png" % (width, height, density)))
         difference = page.canvas_blocks_difference(*desktop_pictures)
         check("error" not in difference, "%s: %s" % (name, difference.get("error")))
         check(difference["compared"] > 1500 and difference["off"] < 0.01,
