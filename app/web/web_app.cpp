@@ -11,6 +11,7 @@
 #include "app/desktop/trace_writer.h"
 #include "app/desktop/window_loop.h"
 #include "app/game_settings.h"
+#include "app/web/canvas_presenter.h"
 #include "engine/decode_pool.h"
 #include "engine/engine_context.h"
 #include "engine/file_utils.h"
@@ -23,6 +24,7 @@ namespace {
 
 // What lives as long as the page: the browser calls the frame function long after start returned.
 struct Page {
+    CanvasPresenter canvas;  // before the session, whose platform shows its screen there
     desktop::GameSession session;
     std::unique_ptr<desktop::WindowLoop> loop;
 };
@@ -77,6 +79,10 @@ int WebApp::start() {
     window.title = desktop::GameLanguage::windowTitle(language);  // the page's title
     window.resizable = true;  // the canvas follows the page's size, stretched as on a device
     window.hiddenIsBackground = true;
+    // A device held by its touchscreen waits while upright, under the page's picture asking to
+    // turn it (index.html shows it on the same condition).
+    window.uprightIsBackground = emscripten_run_script_int("matchMedia('(pointer: coarse)').matches ? 1 : 0") != 0;
+    window.presenter = &page->canvas;   // at the device's own pixels, only what changed
     window.quitKeys = false;  // the browser's, not the page's: the game ends only as a device's does
     std::string error;
     std::unique_ptr<engine::sdl::SdlPlatform> platform = engine::sdl::SdlPlatform::createWindow(window, error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -32,11 +33,17 @@ SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer) : renderer_(rendere
 SdlGraphicsDevice::~SdlGraphicsDevice() {
     SDL_SetRenderTarget(renderer_, nullptr);
     if (scratch_) SDL_DestroyTexture(scratch_);
+    if (ownScreen_) SDL_DestroyTexture(ownScreen_);
     for (auto& [handle, texture] : textures_) SDL_DestroyTexture(texture.texture);
 }
 
 void SdlGraphicsDevice::screenSize(int& w, int& h) const {
     w = h = 0;
+    if (ownScreen_) {
+        w = ownW_;
+        h = ownH_;
+        return;
+    }
     if (target_ == 0) {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         return;
@@ -139,7 +146,7 @@ TextureHandle SdlGraphicsDevice::createTargetTexture(int width, int height) {
     SDL_SetRenderTarget(renderer_, texture);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    SDL_SetRenderTarget(renderer_, previous);
+    backTo(previous);
     return add(texture, width, height, true);
 }
 
@@ -154,7 +161,7 @@ void SdlGraphicsDevice::destroyTexture(TextureHandle handle) {
 void SdlGraphicsDevice::setTarget(TextureHandle handle) {
     const DeviceTexture* texture = handle ? find(handle) : nullptr;
     if (handle && !texture) handle = 0;
-    SDL_SetRenderTarget(renderer_, texture ? texture->texture : nullptr);
+    SDL_SetRenderTarget(renderer_, texture ? texture->texture : screenTarget());
     target_ = handle;
 }
 
@@ -293,8 +300,7 @@ void SdlGraphicsDevice::targetSize(int& w, int& h) const {
         h = target->height;
         return;
     }
-    w = h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    screenSize(w, h);
 }
 
 bool SdlGraphicsDevice::readSource(const DeviceTexture& texture, PixelSource& source) {
@@ -312,7 +318,7 @@ bool SdlGraphicsDevice::readSource(const DeviceTexture& texture, PixelSource& so
     SDL_SetRenderTarget(renderer_, texture.texture);
     const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, sourceCopy_.data(),
                                            texture.width * 4) == 0;
-    SDL_SetRenderTarget(renderer_, current);
+    backTo(current);
     if (!read) return false;
     source = PixelSource{sourceCopy_.data(), texture.width * 4, texture.width, texture.height};
     return true;
@@ -382,7 +388,7 @@ void SdlGraphicsDevice::readPixelsInto(Image& image) {
         w = target->width;
         h = target->height;
     } else {
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        screenSize(w, h);
     }
     // Same size as last time: the buffer is written over as it is, with no new pages to touch.
     image.pixels.resize(w > 0 && h > 0 ? std::size_t(w) * h * 4 : 0);
@@ -397,11 +403,21 @@ void SdlGraphicsDevice::readPixelsInto(Image& image) {
 }
 
 void SdlGraphicsDevice::present() {
-    SDL_RenderPresent(renderer_);
+    if (ownScreen_) {
+        const PixelBox whole{0, 0, ownW_, ownH_};
+        showOwnScreen(&whole, 1);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     ++framesPresented_;
 }
 
 void SdlGraphicsDevice::presentChanged(const PixelBox* boxes, int count) {
+    if (ownScreen_ && boxes && count > 0) {
+        showOwnScreen(boxes, count);
+        ++framesPresented_;
+        return;
+    }
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!copiesAreCheaper_ || !window || !boxes || count <= 0) {
         present();
@@ -415,6 +431,85 @@ void SdlGraphicsDevice::presentChanged(const PixelBox* boxes, int count) {
     for (int i = 0; i < count; ++i) rects.push_back(SDL_Rect{boxes[i].x, boxes[i].y, boxes[i].width, boxes[i].height});
     if (SDL_UpdateWindowSurfaceRects(window, rects.data(), count) != 0) SDL_RenderPresent(renderer_);
     ++framesPresented_;
+}
+
+}  // namespace engine::sdl
+
+namespace engine::sdl {
+
+bool SdlGraphicsDevice::useOwnScreen(int width, int height, ScreenPresenter& presenter) {
+    if (width <= 0 || height <= 0) return false;
+    if (ownScreen_ && width == ownW_ && height == ownH_) {
+        presenter_ = &presenter;
+        return true;
+    }
+    SDL_Texture* screen =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!screen) {
+        Log::write(LogLevel::Error, "graphics", "cannot create a %dx%d screen: %s", width, height, SDL_GetError());
+        return false;
+    }
+    // Black until the first frame is drawn, as a window is.
+    SDL_SetRenderTarget(renderer_, screen);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (ownScreen_) SDL_DestroyTexture(ownScreen_);
+    ownScreen_ = screen;
+    ownW_ = width;
+    ownH_ = height;
+    presenter_ = &presenter;
+    // A render texture being drawn into stays the target; the clip belonged to the old screen.
+    const DeviceTexture* target = target_ ? find(target_) : nullptr;
+    SDL_SetRenderTarget(renderer_, target ? target->texture : ownScreen_);
+    if (!target) setClip(nullptr);
+    return true;
+}
+
+void SdlGraphicsDevice::showOwnScreen(const PixelBox* boxes, int count) {
+    // Read back from the screen, whatever is being drawn into now.
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    if (current != ownScreen_) SDL_SetRenderTarget(renderer_, ownScreen_);
+    // A band at most this many pixels large at a time: a whole screen needs no buffer of its size.
+    constexpr std::int64_t kBandPixels = 1 << 18;
+    const PixelBox screen{0, 0, ownW_, ownH_};
+    for (int i = 0; i < count; ++i) {
+        const PixelBox box = boxes[i].intersected(screen);
+        if (box.empty()) continue;
+        const int rows = int(std::clamp<std::int64_t>(kBandPixels / box.width, 1, box.height));
+        shown_.resize(std::size_t(box.width) * std::size_t(rows));
+        for (int y = box.y; y < box.bottom(); y += rows) {
+            const PixelBox band{box.x, y, box.width, std::min(rows, box.bottom() - y)};
+            const SDL_Rect rect{band.x, band.y, band.width, band.height};
+            if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, shown_.data(), band.width * 4) != 0) {
+                Log::write(LogLevel::Error, "graphics", "cannot read the screen back: %s", SDL_GetError());
+                break;
+            }
+            // ARGB words to R, G, B, A bytes, opaque: blending onto the screen leaves its alpha a
+            // little under 255, which a canvas would show as a see-through picture.
+            const std::size_t n = std::size_t(band.width) * std::size_t(band.height);
+            std::uint32_t* word = shown_.data();
+            for (std::size_t p = 0; p < n; ++p) {
+                const std::uint32_t argb = word[p];
+                if constexpr (std::endian::native == std::endian::little) {
+                    // Those bytes are the word 0xAABBGGRR here (WebAssembly is little-endian): red
+                    // and blue change places, a few operations on the word.
+                    word[p] = 0xff000000u | (argb & 0x0000ff00u) | ((argb >> 16) & 0xffu) | ((argb & 0xffu) << 16);
+                } else {
+                    const std::uint8_t rgba[4] = {std::uint8_t(argb >> 16), std::uint8_t(argb >> 8),
+                                                  std::uint8_t(argb), 255};
+                    std::memcpy(&word[p], rgba, 4);
+                }
+            }
+            presenter_->show(band, reinterpret_cast<const std::uint8_t*>(shown_.data()));
+        }
+    }
+    if (current != ownScreen_) backTo(current);
+}
+
+void SdlGraphicsDevice::backTo(SDL_Texture* target) {
+    SDL_SetRenderTarget(renderer_, target);
+    // SDL keeps the clip of its own output across a change of target, not that of a texture.
+    if (target && target == ownScreen_ && clipped_ && target_ == 0) SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 }  // namespace engine::sdl

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's graphics device on an SDL renderer: the software renderer on a surface (headless)
-// or the renderer of a window. Textures are kept in ARGB8888, the screen surface's own format,
+// The engine's graphics device on an SDL renderer: the software renderer on a surface (headless),
+// the renderer of a window, or the software renderer on a screen texture of its own whose changed
+// boxes a presenter shows (a web page's canvas). Textures are kept in ARGB8888, the screen surface's own format,
 // so that no copy has to convert pixels.
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/sdl/screen_presenter.h"
 #include "engine/sdl/triangle_painter.h"
 
 namespace engine::sdl {
@@ -41,6 +43,12 @@ public:
     bool clipsExactly(TextureHandle texture, const Quad& quad) const override;
     // In a window, only the changed boxes are sent to the display.
     void presentChanged(const PixelBox* boxes, int count) override;
+
+    // From now on the screen is a texture of width x height of the device's own, drawn off the
+    // window, and a present hands what changed on it to `presenter` (not owned) instead of to the
+    // renderer's output. Called again when the size changes: the old pixels go. False (the
+    // screen as it was) when the texture cannot be made.
+    bool useOwnScreen(int width, int height, ScreenPresenter& presenter);
 
     // Textures alive on this device (tests look for leaks).
     std::size_t textureCount() const { return textures_.size(); }
@@ -80,6 +88,12 @@ private:
     bool readSource(const DeviceTexture& texture, PixelSource& source);
     // A streaming texture of at least w x h for the pixels being painted (kept, grown when needed).
     SDL_Texture* scratch(int w, int h);
+    // What SDL draws on when the screen is the target: the own screen's texture, else its output.
+    SDL_Texture* screenTarget() const { return ownScreen_; }
+    // Draws on `target` again after a look at another texture, with the screen's clip as it was.
+    void backTo(SDL_Texture* target);
+    // Hands the boxes of the own screen to the presenter, a band of rows at a time.
+    void showOwnScreen(const PixelBox* boxes, int count);
 
     SDL_Renderer* renderer_;
     std::unordered_map<TextureHandle, DeviceTexture> textures_;
@@ -95,6 +109,10 @@ private:
     // The software renderer copies upright rectangles much faster than it rasterises triangles;
     // on a GPU one geometry call for the whole batch is faster.
     bool copiesAreCheaper_ = true;
+    SDL_Texture* ownScreen_ = nullptr;  // see useOwnScreen
+    int ownW_ = 0, ownH_ = 0;
+    ScreenPresenter* presenter_ = nullptr;
+    std::vector<std::uint32_t> shown_;  // a band of the own screen on its way to the presenter
 };
 
 }  // namespace engine::sdl

@@ -14,6 +14,7 @@
 #include "engine/sdl/sdl_font_renderer.h"
 #include "engine/sdl/sdl_graphics_device.h"
 #include "engine/sdl/sdl_image_codec.h"
+#include "engine/sdl/screen_presenter.h"
 #include "engine/sdl/window_placement.h"
 #include "engine/touch.h"
 
@@ -69,7 +70,7 @@ ScreenRect toRect(const SDL_Rect& r) { return ScreenRect{r.x, r.y, r.w, r.h}; }
 struct SdlPlatform::Impl {
     Uint32 subsystems = 0;  // what this platform started, to stop it again
     SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // the headless screen
+    SDL_Surface* surface = nullptr;  // the headless screen (with a presenter, the unseen output)
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlGraphicsDevice> graphics;
     std::unique_ptr<SdlImageCodec> images;
@@ -81,8 +82,14 @@ struct SdlPlatform::Impl {
     Source touching = Source::None;
     SDL_FingerID finger = 0;
     Uint8 mouseButton = 0;  // the button whose press began a mouse touch; its release ends it
+    // The app is in the background while the window is minimised (or hidden, or the app sent
+    // away) or, where asked, while it is held upright.
     bool minimised = false;
+    bool upright = false;
     bool hiddenIsBackground = false;
+    bool uprightIsBackground = false;
+    ScreenPresenter* presenter = nullptr;
+    int refusedW = 0, refusedH = 0;  // the last presenter size whose screen could not be made
     bool fullscreenKey = true;
     bool quitKeys = true;
     bool quitSent = false;
@@ -111,11 +118,36 @@ struct SdlPlatform::Impl {
         audio = std::make_unique<SdlAudioDevice>(withAudio);
     }
 
+    // The screen's physical pixels: the presenter's own screen, else the renderer's output.
+    void outputSize(int& w, int& h) const {
+        w = h = 0;
+        if (presenter) {
+            w = graphics->screenWidth();
+            h = graphics->screenHeight();
+        } else {
+            SDL_GetRendererOutputSize(renderer, &w, &h);
+        }
+    }
+
+    // The own screen made at the presenter's size when that changed; true when it did. A size
+    // whose screen could not be made is not tried again frame after frame (the old one stays).
+    bool fitOwnScreen() {
+        if (!presenter) return false;
+        int w = 0, h = 0, ow = 0, oh = 0;
+        presenter->pixelSize(w, h);
+        outputSize(ow, oh);
+        if (w <= 0 || h <= 0 || (w == ow && h == oh) || (w == refusedW && h == refusedH)) return false;
+        if (graphics->useOwnScreen(w, h, *presenter)) return true;
+        refusedW = w;
+        refusedH = h;
+        return false;
+    }
+
     // Window coordinates to physical (renderer output) pixels; they differ on high-density screens.
     void toPixels(float wx, float wy, float& px, float& py) const {
         int ww = 1, wh = 1, ow = 1, oh = 1;
         SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        outputSize(ow, oh);
         px = ww > 0 ? wx * float(ow) / float(ww) : wx;
         py = wh > 0 ? wy * float(oh) / float(wh) : wy;
     }
@@ -134,11 +166,34 @@ struct SdlPlatform::Impl {
         push(ShellInput::Kind::TouchCancelled);
     }
 
+    bool away() const { return minimised || (uprightIsBackground && upright); }
+
+    // Sets one of the reasons to be in the background; the app leaves or comes back only when
+    // that changes whether it is away at all.
+    void setAway(bool& reason, bool value) {
+        const bool was = away();
+        reason = value;
+        if (away() == was) return;
+        if (away()) {
+            cancelTouch();
+            push(ShellInput::Kind::Background);
+        } else {
+            push(ShellInput::Kind::Foreground);
+        }
+    }
+
+    void checkUpright() {
+        if (!uprightIsBackground) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0) setAway(upright, h >= w);
+    }
+
     // The screen's size as it is now; one report for a run of size changes with nothing between.
     void pushResized() {
         ShellInput in{};
         in.kind = ShellInput::Kind::Resized;
-        SDL_GetRendererOutputSize(renderer, &in.width, &in.height);
+        outputSize(in.width, in.height);
         if (!pending.empty() && pending.back().kind == ShellInput::Kind::Resized) pending.back() = in;
         else pending.push_back(in);
     }
@@ -158,6 +213,9 @@ struct SdlPlatform::Impl {
     // never hold back the frame that shows what they did.
     void readFrameEvents() {
         SDL_PumpEvents();
+        // A presenter's screen may change size, or lose what it showed, with no word from SDL.
+        if (fitOwnScreen()) pushResized();
+        if (presenter && presenter->takeWiped()) push(ShellInput::Kind::Exposed);
         translateQueued();
         // However often F11 was pressed meanwhile, the window switches at most once a frame: each
         // switch asks the window manager and waits for its answer (SDL waits 100 ms where there is
@@ -235,7 +293,7 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        outputSize(ow, oh);
         x = e.tfinger.x * float(ow);
         y = e.tfinger.y * float(oh);
         if (e.type == SDL_FINGERDOWN) {
@@ -272,15 +330,10 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
         quitSent = true;
         return;
     case SDL_APP_DIDENTERBACKGROUND:
-        if (minimised) return;
-        minimised = true;
-        cancelTouch();
-        push(Kind::Background);
+        setAway(minimised, true);
         return;
     case SDL_APP_WILLENTERFOREGROUND:
-        if (!minimised) return;
-        minimised = false;
-        push(Kind::Foreground);
+        setAway(minimised, false);
         return;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -291,18 +344,13 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
             if (e.window.event == SDL_WINDOWEVENT_HIDDEN && !hiddenIsBackground) return;
-            if (minimised) return;
-            minimised = true;
-            cancelTouch();
-            push(Kind::Background);
+            setAway(minimised, true);
             return;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
             // Restored also follows an unmaximise: only a minimised window comes back to the foreground.
             if (e.window.event == SDL_WINDOWEVENT_SHOWN && !hiddenIsBackground) return;
-            if (!minimised) return;
-            minimised = false;
-            push(Kind::Foreground);
+            setAway(minimised, false);
             return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A touch whose end the window will never see.
@@ -319,7 +367,9 @@ void SdlPlatform::Impl::translate(const SDL_Event& e) {
             SDL_GetWindowSize(window, &w, &h);
             if (!isFullscreen() && (w < minimumWidth || h < minimumHeight))
                 SDL_SetWindowSize(window, std::max(w, minimumWidth), std::max(h, minimumHeight));
+            fitOwnScreen();
             pushResized();
+            checkUpright();
             return;
         }
         default:
@@ -387,6 +437,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& opti
         return nullptr;
     }
     impl.hiddenIsBackground = options.hiddenIsBackground;
+    impl.uprightIsBackground = options.uprightIsBackground;
     impl.fullscreenKey = options.fullscreenKey;
     impl.quitKeys = options.quitKeys;
 
@@ -452,6 +503,25 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& opti
         SDL_SetWindowMinimumSize(impl.window, impl.minimumWidth, impl.minimumHeight);
     }
 
+    if (options.presenter) {
+        // The software renderer on a screen of its own: its output proper is a pixel nobody sees.
+        impl.presenter = options.presenter;
+        impl.surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        impl.renderer = impl.surface ? SDL_CreateSoftwareRenderer(impl.surface) : nullptr;
+        if (!impl.renderer) {
+            error = std::string("cannot create a renderer: ") + SDL_GetError();
+            return nullptr;
+        }
+        impl.makeBackends(options.audio);
+        int w = 0, h = 0;
+        options.presenter->pixelSize(w, h);
+        if (!impl.graphics->useOwnScreen(w, h, *options.presenter)) {
+            error = "cannot draw a screen of " + std::to_string(w) + "x" + std::to_string(h) + " pixels";
+            return nullptr;
+        }
+        impl.checkUpright();
+        return p;
+    }
     Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (options.accelerated) {
         impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -464,6 +534,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const WindowOptions& opti
         return nullptr;
     }
     impl.makeBackends(options.audio);
+    impl.checkUpright();
     return p;
 }
 

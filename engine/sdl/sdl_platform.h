@@ -12,6 +12,8 @@
 
 namespace engine::sdl {
 
+class ScreenPresenter;
+
 struct WindowOptions {
     std::string title;
     // The class a desktop knows the window by (both halves of X11's WM_CLASS, which a desktop
@@ -33,6 +35,14 @@ struct WindowOptions {
     // A hidden window is the app in the background, as a minimised one is (a browser's page
     // hidden in another tab or behind a locked screen).
     bool hiddenIsBackground = false;
+    // A window at least as tall as it is wide is a device held upright, in which the game does
+    // not play: the app is in the background until it is turned sideways (a phone's web page,
+    // which shows a picture asking for that meanwhile).
+    bool uprightIsBackground = false;
+    // Where the screen is shown when the window's own surface cannot show it whole (a web page at a
+    // pixel density above 1): the game draws at the presenter's pixel size, off the window, and
+    // hands it what changed each frame. Not owned; it must outlive the platform. Null: the window.
+    ScreenPresenter* presenter = nullptr;
     // F11 switches between the window and full screen; off, the window stays as it opened.
     bool fullscreenKey = true;
     // Ctrl+Q (and Ctrl+Alt+Q) are reported as QuitKeys; off, they are left to whatever holds the

@@ -106,8 +106,17 @@ class Page:
         return self.driver.send(command, **params)
 
     def set_viewport(self, width, height):
+        self.set_device(width, height, 1)
+
+    def set_device(self, width, height, density, mobile=False):
+        """The page on a screen of width x height CSS pixels at a pixel density; a mobile one
+        has touch and tells its orientation by its shape."""
         self.width, self.height = width, height
-        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
+        orientation = {"type": "landscapePrimary", "angle": 90} if width >= height else \
+            {"type": "portraitPrimary", "angle": 0}
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=density,
+                 mobile=mobile, screenWidth=width, screenHeight=height, screenOrientation=orientation)
+        self.cdp("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5 if mobile else 1)
 
     def open(self):
         self.cdp("Page.navigate", url=self.url)
@@ -168,6 +177,12 @@ class Page:
         self.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
         for kind in ("mousePressed", "mouseReleased"):
             self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=1, clickCount=1)
+
+    def tap(self, point):
+        """A finger's tap at a design point."""
+        x, y = self.screen(point)
+        self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": 1}])
+        self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def touch_stroke(self, points):
         """A finger drawn through the points, one frame after each. Returns the milliseconds of
@@ -231,6 +246,46 @@ class Page:
               return {off: off / still, mean: sum / (still * 3), moving: moving / (a.length / 4)};
             });""", data_url(reference_png), [data_url(p) for p in later_pngs])
 
+    def canvas_blocks_difference(self, reference_png, later_pngs, block=16):
+        """How a canvas of any size differs from reference_png (at the design size), block by
+        block of block x block design points: each block's mean colour on the canvas against the
+        reference's, where the screen does not move (blocks with a moving pixel in any of
+        later_pngs are left out). Pictures made at another size differ pixel by pixel, never in
+        a block's colour; a picture drawn at the wrong place or size does. Returns the share of
+        blocks off by more than a little and the largest difference of a block's channel."""
+        return self.js(PIXELS_JS + """
+            const [reference, later, designW, designH, block] = arguments;
+            return Promise.all([reference, ...later].map(pixelsOf)).then(([a, ...others]) => {
+              const canvas = document.getElementById('canvas');
+              const b = canvasPixels(), w = canvas.width, h = canvas.height;
+              if (a.length !== designW * designH * 4) return {error: 'the reference is not at the design size'};
+              function mean(pixels, width, x0, y0, x1, y1) {
+                const sum = [0, 0, 0];
+                for (let y = y0; y < y1; ++y)
+                  for (let x = x0; x < x1; ++x)
+                    for (let c = 0; c < 3; ++c) sum[c] += pixels[(y * width + x) * 4 + c];
+                const n = Math.max(1, (x1 - x0) * (y1 - y0));
+                return sum.map(v => v / n);
+              }
+              let off = 0, compared = 0, largest = 0;
+              for (let by = 0; by < designH; by += block)
+                for (let bx = 0; bx < designW; bx += block) {
+                  let moves = false;
+                  for (let y = by; y < by + block && !moves; ++y)
+                    for (let x = bx; x < bx + block && !moves; ++x)
+                      moves = others.some(o => worst(a, o, (y * designW + x) * 4) > 8);
+                  if (moves) continue;
+                  ++compared;
+                  const want = mean(a, designW, bx, by, bx + block, by + block);
+                  const got = mean(b, w, Math.round(bx * w / designW), Math.round(by * h / designH),
+                                   Math.round((bx + block) * w / designW), Math.round((by + block) * h / designH));
+                  const most = Math.max(...want.map((v, c) => Math.abs(v - got[c])));
+                  largest = Math.max(largest, most);
+                  if (most > 12) ++off;
+                }
+              return {off: off / compared, largest: largest, compared: compared};
+            });""", data_url(reference_png), [data_url(p) for p in later_pngs], DESIGN_W, DESIGN_H, block)
+
     def canvas_region_changed(self, before_png, box):
         """How many pixels inside box (screen x0, y0, x1, y1) differ clearly from before_png's."""
         return self.js(PIXELS_JS + """
@@ -282,6 +337,184 @@ def show_exit_tip(page, picture):
     return mark
 
 
+# Screens of laptops, tablets and phones, in CSS pixels at a pixel density, with a mouse or a
+# finger: the picture must fill each at the device's own pixels, and a tap must land where it
+# sees a button.
+LANDSCAPE_SCREENS = ((900, 500, 1, "mouse"), (900, 500, 2, "mouse"), (1180, 820, 2, "finger"),
+                     (844, 390, 3, "finger"), (915, 412, 2.625, "finger"))
+UPRIGHT_SCREENS = ((390, 844, 3), (820, 1180, 2))
+
+
+def turn_picture_shown(page):
+    return page.js("const turn = document.getElementById('turn'); return !!turn && getComputedStyle(turn).display !== 'none'")
+
+
+def check_screens(page, desktop_pictures, out_dir, figures):
+    """At every density the canvas holds the device's pixels, the title fills it as the desktop
+    draws it, and a finger's tap where the play button is seen opens the mode selection."""
+    page.url = page.url.split("?")[0] + "?lang=zh"  # the desktop's pictures are in Chinese
+    worst = 0
+    for width, height, density, pointer in LANDSCAPE_SCREENS:
+        name = "%dx%d@%g with a %s" % (width, height, density, pointer)
+        page.set_device(width, height, density, mobile=pointer == "finger")
+        page.open()
+        page.wait_scene("HelloWorld", 0)
+        size = page.js("const c = document.getElementById('canvas'); return [c.width, c.height]")
+        check(size == [int(width * density), int(height * density)], "%s: the canvas holds %s pixels" % (name, size))
+        page.save_canvas(os.path.join(out_dir, "title_%dx%d@%g.png" % (width, height, density)))
+        difference = page.canvas_blocks_difference(*desktop_pictures)
+        check("error" not in difference, "%s: %s" % (name, difference.get("error")))
+        check(difference["compared"] > 1500 and difference["off"] < 0.01,
+              "%s: the title does not fill the canvas as the desktop draws it: %s" % (name, difference))
+        worst = max(worst, difference["off"])
+        check(not turn_picture_shown(page), "%s: held sideways, the page asks to turn the device" % name)
+        mark = page.trace_length()
+        if pointer == "finger":
+            page.tap(PLAY)
+        else:
+            page.click(PLAY)
+        page.wait_scene("Cselect", mark)
+    figures["density_title_pixels_off_desktop"] = round(worst, 4)
+
+
+def check_upright(page, out_dir):
+    """Held upright the game waits, as in the background, under the picture asking to turn the
+    device; turned sideways it plays on where it was."""
+    page.set_device(844, 390, 3, mobile=True)
+    page.open()
+    page.wait_scene("HelloWorld", 0)
+    mark = page.trace_length()
+    page.tap(PLAY)
+    page.wait_scene("Cselect", mark)
+    for width, height, density in UPRIGHT_SCREENS:
+        name = "%dx%d@%d" % (width, height, density)
+        mark = page.trace_length()
+        page.set_device(width, height, density, mobile=True)
+        page.wait_event(mark, "%s: the game paused" % name, ev="analytics", op="background")
+        page.wait_event(mark, "%s: the frame loop stopped" % name, ev="loop", op="stop")
+        page.wait_for(lambda: turn_picture_shown(page), "%s: the picture asking to turn the device" % name)
+        page.wait_frames(5)
+        driver_picture = os.path.join(out_dir, "upright_%s.png" % name)
+        page.driver.screenshot(driver_picture)
+        # A finger on the picture reaches no button of the game behind it.
+        page.tap(RETURN)
+        page.wait_frames(30)
+        events = page.trace(mark)
+        check(not [e for e in events if e.get("ev") in ("scene", "effect")],
+              "%s: the game went on while held upright: %s" % (name, events))
+        check(not [e for e in events if e.get("op") == "foreground"], "%s: the game came back upright" % name)
+        mark = page.trace_length()
+        page.set_device(844, 390, 3, mobile=True)
+        page.wait_event(mark, "%s turned sideways: the game playing on" % name, ev="analytics", op="foreground")
+        check(not turn_picture_shown(page), "%s turned sideways: the picture is still there" % name)
+        page.wait_frames(30)
+        check([e["name"] for e in page.trace(mark) if e.get("ev") == "scene"] == [],
+              "%s turned sideways: the game did not go on where it was" % name)
+    # Hidden while upright, and shown again still upright: the game waits until it is turned.
+    mark = page.trace_length()
+    page.set_device(390, 844, 3, mobile=True)
+    page.wait_event(mark, "the game paused", ev="analytics", op="background")
+    page.set_hidden(True)
+    page.set_hidden(False)
+    page.wait_frames(30)
+    check(not [e for e in page.trace(mark) if e.get("op") == "foreground"], "shown again upright, the game played")
+    page.set_device(844, 390, 3, mobile=True)
+    page.wait_event(mark, "turned sideways after being hidden", ev="analytics", op="foreground")
+    # Opened upright: the game waits from the start, and plays once turned.
+    page.set_device(390, 844, 3, mobile=True)
+    page.open()
+    page.wait_event(0, "opened upright, the game paused", ev="analytics", op="background")
+    check(turn_picture_shown(page), "opened upright, the page does not ask to turn the device")
+    mark = page.trace_length()
+    page.set_device(844, 390, 3, mobile=True)
+    page.wait_event(mark, "opened upright and turned sideways", ev="analytics", op="foreground")
+    page.wait_scene("HelloWorld", 0)
+    mark = page.trace_length()
+    page.tap(PLAY)
+    page.wait_scene("Cselect", mark)
+    # A browser's window with a mouse, made taller than wide, is resized, not turned: it plays on.
+    page.set_device(900, 500, 1)
+    page.open()
+    page.wait_scene("HelloWorld", 0)
+    mark = page.trace_length()
+    page.set_device(500, 900, 1)
+    page.wait_frames(30)
+    check(not turn_picture_shown(page), "a window with a mouse asks to be turned")
+    page.click(PLAY)
+    page.wait_scene("Cselect", mark)
+    check(not [e for e in page.trace(mark) if e.get("ev") == "analytics"], "a tall window with a mouse paused")
+    # In full screen the page locks the orientation where the browser allows (this one's lock is
+    # watched: headless Chromium has no screen to turn).
+    locked = page.js("""
+        const asked = [];
+        Object.defineProperty(screen.orientation, 'lock',
+                              {configurable: true, value: o => { asked.push(o); return Promise.resolve(); }});
+        Object.defineProperty(document, 'fullscreenElement', {configurable: true, get: () => null});
+        document.dispatchEvent(new Event('fullscreenchange'));
+        Object.defineProperty(document, 'fullscreenElement',
+                              {configurable: true, get: () => document.getElementById('canvas')});
+        document.dispatchEvent(new Event('fullscreenchange'));
+        return asked;""")
+    check(locked == ["landscape"], "in full screen the page asked to lock the orientation to %s" % locked)
+
+
+def check_second_finger(page, out_dir):
+    """One finger at a time: a second finger that lands while the first draws neither draws nor
+    presses a button, nor does it once the first has gone; the first draws on."""
+    density = 2
+    page.set_device(1180, 820, density, mobile=True)
+    page.open()
+    page.wait_scene("HelloWorld", 0)
+    for place, scene in ((PLAY, "Cselect"), (DOODLE, "Ctuya")):
+        mark = page.trace_length()
+        page.tap(place)
+        page.wait_scene(scene, mark)
+    blank = os.path.join(out_dir, "two_fingers_blank.png")
+    page.save_canvas(blank)
+
+    def at(point, finger):
+        x, y = page.screen(point)
+        return {"x": x, "y": y, "id": finger}
+
+    def fingers(kind, *points):
+        page.cdp("Input.dispatchTouchEvent", type=kind, touchPoints=list(points))
+        page.wait_frames(1)
+
+    def changed(corner, other):
+        (x0, y0), (x1, y1) = page.screen(corner), page.screen(other)
+        box = [int(min(x0, x1) * density), int(min(y0, y1) * density),
+               int(max(x0, x1) * density) + 1, int(max(y0, y1) * density) + 1]
+        return page.canvas_region_changed(blank, box)
+
+    mark = page.trace_length()
+    first = [(260 + 4 * i, 300) for i in range(20)]
+    fingers("touchStart", at(first[0], 1))
+    for point in first[1:10]:
+        fingers("touchMove", at(point, 1))
+    # The second finger lands on the save button, then wanders over the paper far from the first.
+    fingers("touchStart", at(first[9], 1), at(SAVE, 2))
+    for i in range(15):
+        fingers("touchMove", at(first[9], 1), at((600 + 6 * i, 200 + 3 * i), 2))
+    # The first finger draws on while the second is down, then lifts; the second goes on alone.
+    for point in first[10:]:
+        fingers("touchMove", at(point, 1), at((690, 245), 2))
+    fingers("touchMove", at((690, 245), 2))
+    for i in range(10):
+        fingers("touchMove", at((690 - 6 * i, 245 - 3 * i), 2))
+    fingers("touchEnd")
+    page.wait_frames(30)
+    page.save_canvas(os.path.join(out_dir, "two_fingers.png"))
+    events = [e for e in page.trace(mark) if e.get("ev") in ("effect", "file", "scene")]
+    check(not events, "the second finger pressed a button: %s" % events)
+    check(changed((590, 260), (700, 190)) == 0, "the second finger drew on the paper")
+    check(changed((250, 310), (345, 290)) > 100, "the first finger drew nothing")
+    # The save button is where the second finger landed: a finger alone there saves.
+    mark = page.trace_length()
+    page.tap(SAVE)
+    page.wait_event(mark, "the picture's write", ev="file", op="write", ok=True)
+    page.wait_for(lambda: not page.js("return Module.crayonbox.saving()"), "the save into IndexedDB")
+
+
 def run(page_dir, desktop_binary, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     figures = {}
@@ -305,7 +538,8 @@ def run(page_dir, desktop_binary, out_dir):
         twins = page.js("return ['/assets', '/assets/zh'].filter(d => FS.analyzePath(d + '/2x').exists)")
         check(twins == [], "the page carries the images' twins at twice the size in %s" % twins)
         page.save_canvas(os.path.join(out_dir, "title.png"))
-        difference = page.canvas_difference(*desktop_title(desktop_binary, out_dir))
+        desktop_pictures = desktop_title(desktop_binary, out_dir)
+        difference = page.canvas_difference(*desktop_pictures)
         check("error" not in difference, "title against the desktop: %s" % difference.get("error"))
         figures["title_pixels_off_desktop"] = round(difference["off"], 4)
         figures["title_pixels_moving"] = round(difference["moving"], 4)
@@ -411,6 +645,11 @@ def run(page_dir, desktop_binary, out_dir):
         page.wait_scene("HelloWorld", 0)
         check(page.title() == "Crayonbox", "the page's title in English is %r" % page.title())
         show_exit_tip(page, os.path.join(out_dir, "exit_tip_en.png"))
+
+        # Phones and tablets: every pixel density, held sideways and upright, and two fingers.
+        check_screens(page, desktop_pictures, out_dir, figures)
+        check_upright(page, out_dir)
+        check_second_finger(page, out_dir)
 
         errors = driver.errors
         check(not errors, "the browser reported errors: %s" % errors)
