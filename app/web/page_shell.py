@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""What makes the page an app a tablet can keep: its icons drawn from the game's icon, and the
+service worker that knows every file of this build by its SHA-256.
+
+usage: page_shell.py RSVG_CONVERT ICON_SVG TEMPLATE PAGE_DIR
+
+Writes into PAGE_DIR: icon-192.png and icon-512.png (the icon as it is), icon-maskable-512.png (on
+a full square of colour, inside the middle that every mask keeps), apple-touch-icon.png (180,
+opaque, as that system wants), favicon.png (48), and service-worker.js from TEMPLATE with the list
+of every other file in PAGE_DIR.
+"""
+import hashlib
+import json
+import os
+import re
+import subprocess
+import sys
+
+BACKDROP = "#fff3c4"  # behind the icon where it must be opaque
+SKIPPED = {"service-worker.js", "crayonbox.wasm"}  # the worker itself; the module travels compressed
+
+
+def draw(rsvg, svg_text, size, out):
+    subprocess.run([rsvg, "--format=png", "--width=%d" % size, "--height=%d" % size, "--output", out, "-"],
+                   input=svg_text.encode(), check=True)
+
+
+def on_backdrop(svg_text, share):
+    """The icon at `share` of the width, centred on a square of colour."""
+    view = re.search(r'viewBox="([-\d.]+) ([-\d.]+) ([\d.]+) ([\d.]+)"', svg_text)
+    x, y, w, h = (float(v) for v in view.groups())
+    inner = svg_text[svg_text.index(">", svg_text.index("<svg")) + 1:svg_text.rindex("</svg>")]
+    offset = (1 - share) / 2
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1" width="512" height="512">'
+            '<rect width="1" height="1" fill="%s"/>'
+            '<g transform="translate(%g %g) scale(%g %g) translate(%g %g)">%s</g></svg>'
+            % (BACKDROP, offset, offset, share / w, share / h, -x, -y, inner))
+
+
+def main(argv):
+    if len(argv) != 5:
+        sys.exit(__doc__.strip().splitlines()[3])
+    rsvg, icon, template, page = argv[1:]
+    with open(icon) as f:
+        svg = f.read()
+    draw(rsvg, svg, 192, os.path.join(page, "icon-192.png"))
+    draw(rsvg, svg, 512, os.path.join(page, "icon-512.png"))
+    draw(rsvg, svg, 48, os.path.join(page, "favicon.png"))
+    # A maskable icon's safe zone is the middle circle of 80 % of the width.
+    draw(rsvg, on_backdrop(svg, 0.56), 512, os.path.join(page, "icon-maskable-512.png"))
+    draw(rsvg, on_backdrop(svg, 0.8), 180, os.path.join(page, "apple-touch-icon.png"))
+
+    files = []
+    for name in sorted(os.listdir(page)):
+        path = os.path.join(page, name)
+        if name in SKIPPED or not os.path.isfile(path) or name.startswith("."):
+            continue
+        with open(path, "rb") as f:
+            files.append([name, hashlib.sha256(f.read()).hexdigest()])
+    build = hashlib.sha256(json.dumps(files).encode()).hexdigest()[:16]
+    with open(template) as f:
+        worker = f.read().replace("@BUILD@", build).replace("@FILES@", json.dumps(files, indent=0))
+    with open(os.path.join(page, "service-worker.js"), "w") as out:
+        out.write(worker)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
