@@ -13,7 +13,10 @@ Module.crayonbox = (function () {
     saving: function () { return Module.crayonboxStorage.saving(); },
   };
 
-  page.trace = function (line) { page.traceLines.push(line); };
+  page.trace = function (line) {
+    page.traceLines.push(line);
+    if (line.indexOf('"ev":"scene"') >= 0) Module.crayonboxShare.sceneBegan(JSON.parse(line).name);
+  };
 
   page.frameTime = function (milliseconds, drawn) {
     if (!page.started) {

@@ -15,14 +15,18 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 BACKDROP = "#fff3c4"  # behind the icon where it must be opaque
 SKIPPED = {"service-worker.js", "crayonbox.wasm"}  # the worker itself; the module travels compressed
 
 
 def draw(rsvg, svg_text, size, out):
-    subprocess.run([rsvg, "--format=png", "--width=%d" % size, "--height=%d" % size, "--output", out, "-"],
-                   input=svg_text.encode(), check=True)
+    with tempfile.NamedTemporaryFile("w", suffix=".svg", dir=os.path.dirname(out)) as source:
+        source.write(svg_text)
+        source.flush()
+        subprocess.run([rsvg, "--format=png", "--width=%d" % size, "--height=%d" % size, "--output", out, source.name],
+                       check=True)
 
 
 def on_backdrop(svg_text, share):

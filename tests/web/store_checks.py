@@ -1,0 +1,287 @@
+"""The web page's storage and its life as an app, each check in a browser of its own (its own
+profile, its own server): two tabs on a plain-http host name, a browser whose storage is full, a
+browser without IndexedDB, the manifest and the offline copy, and a picture shared out of the
+viewer. Called by page_test.py after its own run; each step waits for what the page reports,
+never for a fixed time."""
+import base64
+import functools
+import http.server
+import os
+import shutil
+import tempfile
+import threading
+
+from devtools import Chromium, DevToolsError
+import page_test
+from page_test import DOODLE, FIRST_THUMBNAIL, GALLERY, PLAY, SAVE, TIMEOUT, Page, check
+
+DELETE = (970, 288)
+VIEWER_PICTURE = (480, 288)
+HOST = "crayonbox.test"  # a host name that is neither localhost nor https: no secure context
+SHUTTER = "zhaoxiang.mp3"
+
+
+class CountingHandler(page_test.QuietHandler):
+    """Serves the page and counts what each path was asked for."""
+    extensions_map = {**page_test.QuietHandler.extensions_map, ".webmanifest": "application/manifest+json"}
+
+    def do_GET(self):
+        self.server.requests[self.path.split("?")[0]] = self.server.requests.get(self.path.split("?")[0], 0) + 1
+        super().do_GET()
+
+
+def serve(directory):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(CountingHandler, directory=directory))
+    server.requests = {}
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Browser:
+    """One Chromium with a fresh profile and the page's own server, for one check."""
+
+    def __init__(self, page_dir, *arguments):
+        self.server = serve(page_dir)
+        self.profile = tempfile.mkdtemp(prefix="crayonbox-chromium-")
+        self.driver = Chromium(self.profile, TIMEOUT, arguments)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.driver.close()
+        self.server.shutdown()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def to_doodle(page):
+    page.wait_scene("HelloWorld", 0)
+    for place, scene in ((PLAY, "Cselect"), (DOODLE, "Ctuya")):
+        mark = page.trace_length()
+        page.click(place)
+        page.wait_scene(scene, mark)
+
+
+def save(page):
+    """One press of the save button: the picture's write as the trace tells it, and whether the
+    shutter played, once the page has nothing left to store."""
+    mark = page.trace_length()
+    page.click(SAVE)
+
+    def picture_write():
+        for event in page.trace(mark):
+            if event.get("ev") == "file" and event.get("op") == "write" and event.get("name", "").endswith(".jpg"):
+                return event
+        return None
+    write = page.wait_for(picture_write, "a picture's write")
+    page.wait_for(lambda: not page.js("return Module.crayonbox.saving()"), "the page's storage to settle")
+    page.wait_frames(30)
+    shutter = any(e.get("ev") == "effect" and e.get("file") == SHUTTER for e in page.trace(mark))
+    return write["name"], write["ok"], shutter
+
+
+def stored_names(page):
+    """The file names in the page's IndexedDB, read there directly."""
+    return page.js("""
+        return new Promise((resolve, reject) => {
+          const request = indexedDB.open('/data');
+          request.onerror = () => reject(new Error('the database does not open'));
+          request.onsuccess = () => {
+            const keys = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+            keys.onsuccess = () => resolve(keys.result.map(k => k.replace('/data/', '')).sort());
+          };
+        });""")
+
+
+def pictures(names):
+    return sorted((n for n in names if n.endswith(".jpg")), key=lambda n: int(n.split(".")[0]))
+
+
+def two_tabs_on_plain_http(page_dir, out_dir):
+    """Tab B opens first, tab A then saves three pictures, then B saves one: four are kept, under
+    four numbers, though neither tab has navigator.locks."""
+    with Browser(page_dir, "--host-resolver-rules=MAP %s 127.0.0.1" % HOST) as browser:
+        url = "http://%s:%d/?lang=en" % (HOST, browser.server.server_port)
+        tab_b = Page(browser.driver, url, browser.driver.open_page(url))
+        tab_b.wait_for(tab_b.started, "tab B's first frame")
+        check(not tab_b.js("return !!navigator.locks || window.isSecureContext"),
+              "the plain-http page is a secure context: the check proves nothing")
+        tab_a = Page(browser.driver, url)
+        tab_a.set_viewport(page_test.DESIGN_W, page_test.DESIGN_H)
+        tab_a.open()
+        to_doodle(tab_a)
+        saved_a = [save(tab_a) for _ in range(3)]
+        check([s[:2] for s in saved_a] == [("1.jpg", True), ("2.jpg", True), ("3.jpg", True)],
+              "tab A saved %s" % saved_a)
+        tab_b.cdp("Emulation.setDeviceMetricsOverride", width=page_test.DESIGN_W, height=page_test.DESIGN_H,
+                  deviceScaleFactor=1, mobile=False)
+        to_doodle(tab_b)
+        name, ok, _ = save(tab_b)
+        check((name, ok) == ("4.jpg", True), "tab B, opened earlier, saved %s (ok %s), not 4.jpg" % (name, ok))
+        stored = stored_names(tab_a)
+        check(pictures(stored) == ["1.jpg", "2.jpg", "3.jpg", "4.jpg"], "IndexedDB holds %s" % stored)
+        # A reload of the first tab reads all four back, and the counter above them.
+        tab_a.open()
+        check(pictures(tab_a.data_files()) == ["1.jpg", "2.jpg", "3.jpg", "4.jpg"],
+              "after a reload tab A holds %s" % tab_a.data_files())
+        check(tab_a.js("return FS.readFile('/data/count.txt', {encoding: 'utf8'})") == "5", "the counter is not 5")
+        check(not browser.driver.errors, "the browser reported errors: %s" % browser.driver.errors)
+
+
+def full_storage(page_dir, out_dir):
+    """The browser's room for the page at 250 kB: saves go on until one does not fit, and that
+    one neither sounds nor flies; a deletion after it still reaches IndexedDB, and after a
+    reload the pictures are exactly those shown as kept. The first picture kept asks for
+    persistent storage; a long press in the viewer downloads the picture."""
+    with Browser(page_dir) as browser:
+        url = "http://127.0.0.1:%d/?lang=en" % browser.server.server_port
+        driver = browser.driver
+        driver.send("Storage.overrideQuotaForOrigin", origin="http://127.0.0.1:%d" % browser.server.server_port,
+                    quotaSize=250 * 1000)
+        driver.send("Page.addScriptToEvaluateOnNewDocument", source="""
+            window.persistAsked = 0;
+            if (navigator.storage && navigator.storage.persist) {
+              const persist = navigator.storage.persist.bind(navigator.storage);
+              navigator.storage.persist = () => { window.persistAsked++; return persist(); };
+            }""")
+        downloads = os.path.join(out_dir, "downloads")
+        os.makedirs(downloads, exist_ok=True)
+        driver.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        page = Page(driver, url)
+        page.set_viewport(page_test.DESIGN_W, page_test.DESIGN_H)
+        page.open()
+        to_doodle(page)
+        saves = []
+        for _ in range(8):
+            saves.append(save(page))
+            if not saves[-1][1]:
+                break
+        kept = [s[0] for s in saves if s[1]]
+        check(kept and not saves[-1][1], "with 250 kB of room the saves were %s" % saves)
+        check(all(shutter for name, ok, shutter in saves if ok), "a kept picture played no shutter: %s" % saves)
+        check(not saves[-1][2], "the save that did not fit played the shutter: %s" % saves)
+        check(page.js("return window.persistAsked") >= 1, "persistent storage was never asked for")
+        lost = page.js("return Module.crayonboxStorage.lost")
+        shown = pictures(page.data_files())
+        check(shown == [n for n in kept if n not in lost], "the folder shows %s; kept %s, lost %s" % (shown, kept, lost))
+        check(pictures(stored_names(page)) == shown, "IndexedDB holds %s, the game %s" % (stored_names(page), shown))
+        check(page.js("return document.getElementById('notice').dataset.kind") == "full" or not lost,
+              "a picture was refused and the page did not say so")
+
+        # The viewer of the first picture: held for two seconds, the picture is downloaded.
+        page.back()
+        mark = page.trace_length()
+        page.wait_scene("Cselect", mark)
+        mark = page.trace_length()
+        page.click(GALLERY)
+        page.wait_scene("Cbaocun", mark)
+        mark = page.trace_length()
+        page.click(FIRST_THUMBNAIL)
+        page.wait_scene("Cbaocunci", mark)
+        first = shown[0]
+        x, y = page.screen(VIEWER_PICTURE)
+        mark = page.trace_length()
+        page.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        page.cdp("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", buttons=1, clickCount=1)
+        page.wait_for(lambda: page.js("return Module.crayonboxShare.shared.length") > 0, "the long press to share")
+        page.cdp("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", buttons=1, clickCount=1)
+        check(page.js("return Module.crayonboxShare.shared") == [{"name": first, "how": "download"}],
+              "the long press gave %s" % page.js("return Module.crayonboxShare.shared"))
+        path = os.path.join(downloads, "crayonbox-" + first)
+        page.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the downloaded picture")
+        with open(path, "rb") as f:
+            downloaded = f.read()
+        own = base64.b64decode(page.js("""
+            const bytes = FS.readFile('/data/' + arguments[0]);
+            let text = ''; for (const b of bytes) text += String.fromCharCode(b); return btoa(text);""", first))
+        check(downloaded == own and downloaded[:2] == b"\xff\xd8", "the download is not the picture's file")
+        page.wait_frames(30)
+        changes = [e for e in page.trace(mark) if e.get("ev") in ("scene", "file", "effect")]
+        check(not changes, "the long press changed the viewer: %s" % changes)
+
+        # A deletion after the refused write still reaches IndexedDB; a reload shows what is kept.
+        mark = page.trace_length()
+        page.click(DELETE)
+        page.wait_event(mark, "the deletion", ev="file", op="remove", name=first, ok=True)
+        page.wait_for(lambda: not page.js("return Module.crayonbox.saving()"), "the deletion to be stored")
+        page.open()
+        after = pictures(page.data_files())
+        check(after == [n for n in shown if n != first], "after the deletion and a reload: %s, not %s without %s"
+              % (after, shown, first))
+
+
+def without_indexeddb(page_dir, out_dir):
+    """IndexedDB that throws when opened (a private mode) and none at all: the game plays and
+    the page says, in the game's language, that pictures will not be kept."""
+    cases = [
+        ("zh", "IDBFactory.prototype.open = function () { throw new DOMException('refused', 'InvalidStateError'); };",
+         "这个浏览器不让游戏保存图画"),
+        ("en", "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});",
+         "This browser does not let the game keep pictures"),
+    ]
+    for language, script, words in cases:
+        with Browser(page_dir) as browser:
+            browser.driver.send("Page.addScriptToEvaluateOnNewDocument", source=script)
+            page = Page(browser.driver, "http://127.0.0.1:%d/?lang=%s" % (browser.server.server_port, language))
+            page.set_viewport(page_test.DESIGN_W, page_test.DESIGN_H)
+            page.open()
+            notice = page.js("const n = document.getElementById('notice'); return n.hidden ? '' : n.textContent")
+            check(words in notice, "without IndexedDB (%s) the page says %r" % (language, notice))
+            to_doodle(page)
+            name, ok, shutter = save(page)
+            check(ok and shutter, "without IndexedDB the picture is not even kept for the session: %s" % [name, ok])
+
+
+def app_and_offline(page_dir, out_dir):
+    """The manifest as Chromium reads it, its icons, every file downloaded once, and a reload with
+    the server gone that still plays."""
+    with Browser(page_dir) as browser:
+        page = Page(browser.driver, "http://127.0.0.1:%d/?lang=en" % browser.server.server_port)
+        page.set_viewport(page_test.DESIGN_W, page_test.DESIGN_H)
+        page.open()
+        manifest = page.cdp("Page.getAppManifest")
+        check(not manifest.get("errors"), "the manifest has errors: %s" % manifest.get("errors"))
+        parsed = manifest.get("parsed") or {}
+        check(parsed.get("name") == "Crayonbox" and parsed.get("shortName") == "Crayonbox", "the manifest's names: %s" % parsed)
+        check(parsed.get("display") == "fullscreen" and parsed.get("orientation") == "landscape",
+              "the manifest's display and orientation: %s %s" % (parsed.get("display"), parsed.get("orientation")))
+        icons = page.js("""
+            return Promise.all(['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'apple-touch-icon.png',
+                                'favicon.png'].map(src => new Promise(resolve => {
+              const image = new Image();
+              image.onload = () => resolve([src, image.width, image.height]);
+              image.onerror = () => resolve([src, 0, 0]);
+              image.src = src;
+            })));""")
+        check(icons == [["icon-192.png", 192, 192], ["icon-512.png", 512, 512], ["icon-maskable-512.png", 512, 512],
+                        ["apple-touch-icon.png", 180, 180], ["favicon.png", 48, 48]], "the icons: %s" % icons)
+        purposes = sorted(i.get("purpose", "any") for i in json_icons(parsed))
+        check("maskable" in purposes, "no maskable icon in %s" % purposes)
+        page.wait_for(lambda: page.js("return !!navigator.serviceWorker.controller"), "the service worker to take the page")
+        page.wait_for(lambda: page.js("""
+            return caches.keys().then(names => names.filter(n => n !== 'crayonbox-fetched' && n.startsWith('crayonbox-')))
+              .then(names => names.length === 1)"""), "the offline copy")
+        twice = {path: n for path, n in browser.server.requests.items() if n > 1}
+        check(not twice, "downloaded more than once: %s" % twice)
+        # The server gone: the page comes back from the offline copy and plays.
+        browser.server.shutdown()
+        browser.server.server_close()
+        page.open()
+        page.wait_scene("HelloWorld", 0)
+        mark = page.trace_length()
+        page.click(PLAY)
+        page.wait_scene("Cselect", mark)
+
+
+def json_icons(parsed):
+    return parsed.get("icons") or []
+
+
+def run_all(page_dir, out_dir):
+    os.makedirs(out_dir, exist_ok=True)
+    for check_function in (two_tabs_on_plain_http, full_storage, without_indexeddb, app_and_offline):
+        try:
+            check_function(page_dir, out_dir)
+        except (page_test.Failure, DevToolsError) as failure:
+            raise page_test.Failure("%s: %s" % (check_function.__name__, failure))
+    return {}
