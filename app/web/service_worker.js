@@ -21,15 +21,20 @@ function obtain(url, hash) {
       .then(function (digest) { return hex(digest) === hash ? found : null; });
   }).then(function (found) {
     if (found) return found;
-    return fetch(url, {cache: 'no-cache'}).then(function (response) {
-      if (!response.ok) throw new Error(url + ': ' + response.status);
-      return response.clone().arrayBuffer().then(function (bytes) { return crypto.subtle.digest('SHA-256', bytes); })
-        .then(function (digest) {
-          // A server half-way through serving a new build: this one is not filled; the next visit tries again.
-          if (hex(digest) !== hash) throw new Error(url + ' is not the build ' + BUILD + '\'s');
-          return response;
-        });
-    });
+    // What the browser's own cache holds, if it is this build's; else the server's, afresh.
+    return download(url, hash, 'default').catch(function () { return download(url, hash, 'reload'); });
+  });
+}
+
+function download(url, hash, mode) {
+  return fetch(url, {cache: mode}).then(function (response) {
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    return response.clone().arrayBuffer().then(function (bytes) { return crypto.subtle.digest('SHA-256', bytes); })
+      .then(function (digest) {
+        // A server half-way through serving a new build: this one is not filled; the next visit tries again.
+        if (hex(digest) !== hash) throw new Error(url + ' is not the build ' + BUILD + '\'s');
+        return response;
+      });
   });
 }
 

@@ -6,6 +6,7 @@ never for a fixed time."""
 import base64
 import functools
 import http.server
+import json
 import os
 import shutil
 import tempfile
@@ -22,12 +23,14 @@ SHUTTER = "zhaoxiang.mp3"
 
 
 class CountingHandler(page_test.QuietHandler):
-    """Serves the page and counts what each path was asked for."""
+    """Serves the page and counts how often each path was sent whole (not "not modified")."""
     extensions_map = {**page_test.QuietHandler.extensions_map, ".webmanifest": "application/manifest+json"}
 
-    def do_GET(self):
-        self.server.requests[self.path.split("?")[0]] = self.server.requests.get(self.path.split("?")[0], 0) + 1
-        super().do_GET()
+    def send_response(self, code, message=None):
+        if code == 200:
+            path = self.path.split("?")[0]
+            self.server.requests[path] = self.server.requests.get(path, 0) + 1
+        super().send_response(code, message)
 
 
 def serve(directory):
@@ -106,13 +109,16 @@ def two_tabs_on_plain_http(page_dir, out_dir):
         tab_b.wait_for(tab_b.started, "tab B's first frame")
         check(not tab_b.js("return !!navigator.locks || window.isSecureContext"),
               "the plain-http page is a secure context: the check proves nothing")
+        # Tab A comes to the front (B goes behind it, as a tab does) and plays.
         tab_a = Page(browser.driver, url)
+        tab_a.cdp("Page.bringToFront")
         tab_a.set_viewport(page_test.DESIGN_W, page_test.DESIGN_H)
         tab_a.open()
         to_doodle(tab_a)
         saved_a = [save(tab_a) for _ in range(3)]
         check([s[:2] for s in saved_a] == [("1.jpg", True), ("2.jpg", True), ("3.jpg", True)],
               "tab A saved %s" % saved_a)
+        tab_b.cdp("Page.bringToFront")
         tab_b.cdp("Emulation.setDeviceMetricsOverride", width=page_test.DESIGN_W, height=page_test.DESIGN_H,
                   deviceScaleFactor=1, mobile=False)
         to_doodle(tab_b)
@@ -121,6 +127,7 @@ def two_tabs_on_plain_http(page_dir, out_dir):
         stored = stored_names(tab_a)
         check(pictures(stored) == ["1.jpg", "2.jpg", "3.jpg", "4.jpg"], "IndexedDB holds %s" % stored)
         # A reload of the first tab reads all four back, and the counter above them.
+        tab_a.cdp("Page.bringToFront")
         tab_a.open()
         check(pictures(tab_a.data_files()) == ["1.jpg", "2.jpg", "3.jpg", "4.jpg"],
               "after a reload tab A holds %s" % tab_a.data_files())
@@ -241,10 +248,17 @@ def app_and_offline(page_dir, out_dir):
         page.open()
         manifest = page.cdp("Page.getAppManifest")
         check(not manifest.get("errors"), "the manifest has errors: %s" % manifest.get("errors"))
-        parsed = manifest.get("parsed") or {}
-        check(parsed.get("name") == "Crayonbox" and parsed.get("shortName") == "Crayonbox", "the manifest's names: %s" % parsed)
-        check(parsed.get("display") == "fullscreen" and parsed.get("orientation") == "landscape",
+        # Chromium's reading of it, and the file as served (for what that reading leaves out).
+        parsed = manifest.get("manifest") or {}
+        raw = json.loads(manifest.get("data") or "{}")
+        check(parsed.get("name") == "Crayonbox" and raw.get("short_name") == "Crayonbox",
+              "the manifest's names: %s, %s" % (parsed.get("name"), raw.get("short_name")))
+        check(parsed.get("display") == "kFullscreen" and parsed.get("orientation") == "LANDSCAPE",
               "the manifest's display and orientation: %s %s" % (parsed.get("display"), parsed.get("orientation")))
+        check(parsed.get("backgroundColor") and parsed.get("themeColor"), "the manifest has no colours")
+        seen = sorted(i["url"].rsplit("/", 1)[-1] for i in parsed.get("icons", []))
+        check(seen == ["icon-192.png", "icon-512.png", "icon-maskable-512.png"], "the manifest's icons: %s" % seen)
+        check(any(i.get("purpose") == "maskable" for i in raw.get("icons", [])), "no maskable icon in the manifest")
         icons = page.js("""
             return Promise.all(['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'apple-touch-icon.png',
                                 'favicon.png'].map(src => new Promise(resolve => {
@@ -255,8 +269,6 @@ def app_and_offline(page_dir, out_dir):
             })));""")
         check(icons == [["icon-192.png", 192, 192], ["icon-512.png", 512, 512], ["icon-maskable-512.png", 512, 512],
                         ["apple-touch-icon.png", 180, 180], ["favicon.png", 48, 48]], "the icons: %s" % icons)
-        purposes = sorted(i.get("purpose", "any") for i in json_icons(parsed))
-        check("maskable" in purposes, "no maskable icon in %s" % purposes)
         page.wait_for(lambda: page.js("return !!navigator.serviceWorker.controller"), "the service worker to take the page")
         page.wait_for(lambda: page.js("""
             return caches.keys().then(names => names.filter(n => n !== 'crayonbox-fetched' && n.startsWith('crayonbox-')))
@@ -271,10 +283,6 @@ def app_and_offline(page_dir, out_dir):
         mark = page.trace_length()
         page.click(PLAY)
         page.wait_scene("Cselect", mark)
-
-
-def json_icons(parsed):
-    return parsed.get("icons") or []
 
 
 def run_all(page_dir, out_dir):
