@@ -9,6 +9,7 @@ Module.crayonbox = (function () {
     drawnFrames: {},  // which of them were drawn and shown (the others changed nothing)
     frameCount: 0,    // frames run since the page opened
     started: false,
+    startedAt: 0,     // performance.now() at the first frame
     // True while something written is not yet in IndexedDB.
     saving: function () { return Module.crayonboxStorage.saving(); },
   };
@@ -21,6 +22,7 @@ Module.crayonbox = (function () {
   page.frameTime = function (milliseconds, drawn) {
     if (!page.started) {
       page.started = true;
+      page.startedAt = performance.now();
       show('status', false);
       show('progress', false);
       if (Module.crayonboxStarted) Module.crayonboxStarted();

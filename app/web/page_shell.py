@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""What makes the page an app a tablet can keep: its icons drawn from the game's icon, and the
-service worker that knows every file of this build by its SHA-256.
+"""What makes the page an app a tablet can keep: its icons drawn from the game's icon, the
+compressed twins of the files that shrink, and the service worker that knows every file of this
+build by its SHA-256.
 
 usage: page_shell.py RSVG_CONVERT ICON_SVG TEMPLATE PAGE_DIR
 
 Writes into PAGE_DIR: icon-192.png and icon-512.png (the icon as it is), icon-maskable-512.png (on
 a full square of colour, inside the middle that every mask keeps), apple-touch-icon.png (180,
-opaque, as that system wants), favicon.png (48), and service-worker.js from TEMPLATE with the list
-of every other file in PAGE_DIR.
+opaque, as that system wants), favicon.png (48), a gzip twin ("<name>.gz") of each file in
+COMPRESSED, which index.html fetches where the browser can unpack it, and service-worker.js from
+TEMPLATE with the list of every other file in PAGE_DIR but the originals of the twins.
 """
+import gzip
 import hashlib
 import json
 import os
@@ -18,7 +21,9 @@ import sys
 import tempfile
 
 BACKDROP = "#fff3c4"  # behind the icon where it must be opaque
-SKIPPED = {"service-worker.js", "crayonbox.wasm"}  # the worker itself; the module travels compressed
+# The module, its script and the common data shrink by a quarter or more (the language's data, all
+# pictures, hardly at all).
+COMPRESSED = ("crayonbox.wasm", "crayonbox.js", "crayonbox-common.data")
 
 
 def draw(rsvg, svg_text, size, out):
@@ -54,10 +59,17 @@ def main(argv):
     draw(rsvg, on_backdrop(svg, 0.56), 512, os.path.join(page, "icon-maskable-512.png"))
     draw(rsvg, on_backdrop(svg, 0.8), 180, os.path.join(page, "apple-touch-icon.png"))
 
+    for name in COMPRESSED:
+        with open(os.path.join(page, name), "rb") as f:
+            data = f.read()
+        with open(os.path.join(page, name + ".gz.part"), "wb") as out:
+            out.write(gzip.compress(data, compresslevel=9, mtime=0))
+        os.replace(os.path.join(page, name + ".gz.part"), os.path.join(page, name + ".gz"))
+
     files = []
     for name in sorted(os.listdir(page)):
         path = os.path.join(page, name)
-        if name in SKIPPED or not os.path.isfile(path) or name.startswith("."):
+        if name == "service-worker.js" or name in COMPRESSED or not os.path.isfile(path) or name.startswith("."):
             continue
         with open(path, "rb") as f:
             files.append([name, hashlib.sha256(f.read()).hexdigest()])
