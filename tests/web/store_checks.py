@@ -176,8 +176,8 @@ def full_storage(page_dir, out_dir):
               "a picture was refused and the page did not say so")
 
         # The viewer of the first picture: held for two seconds, the picture is downloaded.
-        page.back()
         mark = page.trace_length()
+        page.back()
         page.wait_scene("Cselect", mark)
         mark = page.trace_length()
         page.click(GALLERY)
