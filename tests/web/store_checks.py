@@ -101,15 +101,18 @@ def pictures(names):
 
 
 def two_tabs_on_plain_http(page_dir, out_dir):
-    """Tab B opens first, tab A then saves three pictures, then B saves one: four are kept, under
-    four numbers, though neither tab has navigator.locks."""
+    """Tab B opens first and waits in the doodle, tab A then saves three pictures, then B saves
+    one: four are kept, under four numbers, though neither tab has navigator.locks."""
     with Browser(page_dir, "--host-resolver-rules=MAP %s 127.0.0.1" % HOST) as browser:
         url = "http://%s:%d/?lang=en" % (HOST, browser.server.server_port)
         tab_b = Page(browser.driver, url, browser.driver.open_page(url))
         tab_b.wait_for(tab_b.started, "tab B's first frame")
         check(not tab_b.js("return !!navigator.locks || window.isSecureContext"),
               "the plain-http page is a secure context: the check proves nothing")
-        # Tab A comes to the front (B goes behind it, as a tab does) and plays.
+        tab_b.cdp("Emulation.setDeviceMetricsOverride", width=page_test.DESIGN_W, height=page_test.DESIGN_H,
+                  deviceScaleFactor=1, mobile=False)
+        to_doodle(tab_b)
+        # Tab A comes to the front (B goes behind it, as a tab does) and saves three pictures.
         tab_a = Page(browser.driver, url)
         tab_a.cdp("Page.bringToFront")
         tab_a.set_viewport(page_test.DESIGN_W, page_test.DESIGN_H)
@@ -118,10 +121,8 @@ def two_tabs_on_plain_http(page_dir, out_dir):
         saved_a = [save(tab_a) for _ in range(3)]
         check([s[:2] for s in saved_a] == [("1.jpg", True), ("2.jpg", True), ("3.jpg", True)],
               "tab A saved %s" % saved_a)
+        # Back to tab B, still in the doodle it opened before A saved anything.
         tab_b.cdp("Page.bringToFront")
-        tab_b.cdp("Emulation.setDeviceMetricsOverride", width=page_test.DESIGN_W, height=page_test.DESIGN_H,
-                  deviceScaleFactor=1, mobile=False)
-        to_doodle(tab_b)
         name, ok, _ = save(tab_b)
         check((name, ok) == ("4.jpg", True), "tab B, opened earlier, saved %s (ok %s), not 4.jpg" % (name, ok))
         stored = stored_names(tab_a)
@@ -246,6 +247,10 @@ def app_and_offline(page_dir, out_dir):
         page = Page(browser.driver, "http://127.0.0.1:%d/?lang=en" % browser.server.server_port)
         page.set_viewport(page_test.DESIGN_W, page_test.DESIGN_H)
         page.open()
+        # The download was shown as a bar that filled (no words, no raw byte counts), gone with the first frame.
+        bar = page.js("const p = document.getElementById('progress');"
+                      "return [p.hidden, p.getAttribute('aria-valuenow'), document.getElementById('status').textContent]")
+        check(bar == [True, "100", ""], "the progress bar after the first frame: %s" % bar)
         manifest = page.cdp("Page.getAppManifest")
         check(not manifest.get("errors"), "the manifest has errors: %s" % manifest.get("errors"))
         # Chromium's reading of it, and the file as served (for what that reading leaves out).
