@@ -6,8 +6,9 @@ usage: web_load.py PAGE_DIR [RUNS]
 Serves PAGE_DIR locally and opens the page in headless Chromium with an empty cache over an
 emulated connection of 9 Mbit/s down, 60 ms of latency (a tablet on ordinary home broadband or
 good mobile data), RUNS times (3 by default), each in a fresh profile. Prints, for each of the
-page's languages, the bytes downloaded and the median time from the navigation to the game's first
-frame, as the page itself measures them.
+page's languages, the bytes downloaded and the median times from the navigation to the game's first
+frame (the title, shown once the module and the title's files are in) and to the moment every
+scene's files are in and the game takes touches, as the page itself measures them.
 """
 import functools
 import http.server
@@ -46,7 +47,7 @@ def one_load(url):
         deadline = time.monotonic() + TIMEOUT
         while True:
             try:
-                if driver.evaluate("return !!(window.Module && Module.crayonbox && Module.crayonbox.started)"):
+                if driver.evaluate("return !!(window.Module && Module.crayonbox && Module.crayonbox.ready)"):
                     break
             except Exception:  # the page is still arriving
                 pass
@@ -55,7 +56,8 @@ def one_load(url):
             time.sleep(0.05)
         return driver.evaluate("""
             const entries = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
-            return [Module.crayonbox.startedAt / 1000, entries.reduce((sum, e) => sum + e.encodedBodySize, 0)];""")
+            return [Module.crayonbox.startedAt / 1000, entries.reduce((sum, e) => sum + e.encodedBodySize, 0),
+                    Module.crayonbox.readyAt / 1000];""")
     finally:
         driver.close()
         shutil.rmtree(profile, ignore_errors=True)
@@ -71,10 +73,12 @@ def main(argv):
         for language in ("en", "zh"):
             url = "http://127.0.0.1:%d/?lang=%s" % (server.server_port, language)
             loads = [one_load(url) for _ in range(runs)]
-            seconds = statistics.median(s for s, _ in loads)
-            downloaded = max(b for _, b in loads)
-            print("web load, %s: %d bytes downloaded, first frame after %.2f s (median of %d; %s)"
-                  % (language, downloaded, seconds, runs, ", ".join("%.2f" % s for s, _ in loads)))
+            seconds = statistics.median(s for s, _, _ in loads)
+            ready = statistics.median(r for _, _, r in loads)
+            downloaded = max(b for _, b, _ in loads)
+            print("web load, %s: %d bytes downloaded, first frame after %.2f s (median of %d; %s), every scene's"
+                  " files in and the game taking touches after %.2f s"
+                  % (language, downloaded, seconds, runs, ", ".join("%.2f" % s for s, _, _ in loads), ready))
     finally:
         server.shutdown()
 

@@ -10,6 +10,8 @@ Module.crayonbox = (function () {
     frameCount: 0,    // frames run since the page opened
     started: false,
     startedAt: 0,     // performance.now() at the first frame
+    ready: false,     // true once every scene's files are in and the game takes input (index.html)
+    readyAt: 0,       // performance.now() then
     // True while something written is not yet in IndexedDB.
     saving: function () { return Module.crayonboxStorage.saving(); },
   };
@@ -24,7 +26,6 @@ Module.crayonbox = (function () {
       page.started = true;
       page.startedAt = performance.now();
       show('status', false);
-      show('progress', false);
       if (Module.crayonboxStarted) Module.crayonboxStarted();
     }
     page.frameCount++;

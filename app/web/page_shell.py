@@ -21,9 +21,9 @@ import sys
 import tempfile
 
 BACKDROP = "#fff3c4"  # behind the icon where it must be opaque
-# The module, its script and the common data shrink by a quarter or more (the language's data, all
-# pictures, hardly at all).
-COMPRESSED = ("crayonbox.wasm", "crayonbox.js", "crayonbox-common.data")
+# The module, its script, the common data and the title's (with the music) shrink by a sixteenth
+# or more (the language's data, all pictures, hardly at all).
+COMPRESSED = re.compile(r"^crayonbox(\.wasm|\.js|-common\.data|-title-[a-z]+\.data)$")
 
 
 def draw(rsvg, svg_text, size, out):
@@ -59,7 +59,7 @@ def main(argv):
     draw(rsvg, on_backdrop(svg, 0.56), 512, os.path.join(page, "icon-maskable-512.png"))
     draw(rsvg, on_backdrop(svg, 0.8), 180, os.path.join(page, "apple-touch-icon.png"))
 
-    for name in COMPRESSED:
+    for name in sorted(n for n in os.listdir(page) if COMPRESSED.match(n)):
         with open(os.path.join(page, name), "rb") as f:
             data = f.read()
         with open(os.path.join(page, name + ".gz.part"), "wb") as out:
@@ -69,7 +69,7 @@ def main(argv):
     files = []
     for name in sorted(os.listdir(page)):
         path = os.path.join(page, name)
-        if name == "service-worker.js" or name in COMPRESSED or not os.path.isfile(path) or name.startswith("."):
+        if name == "service-worker.js" or COMPRESSED.match(name) or not os.path.isfile(path) or name.startswith("."):
             continue
         with open(path, "rb") as f:
             files.append([name, hashlib.sha256(f.read()).hexdigest()])

@@ -120,7 +120,8 @@ class Page:
 
     def started(self):
         try:
-            return self.js("return !!(window.Module && Module.crayonbox && Module.crayonbox.started)")
+            return self.js("return !!(window.Module && Module.crayonbox && Module.crayonbox.started &&"
+                           " Module.crayonbox.ready)")
         except DevToolsError:  # the page is still being replaced
             return False
 

@@ -1,7 +1,7 @@
-"""The web page's storage and its life as an app, each check in a browser of its own (its own
-profile, its own server): two tabs on a plain-http host name, a browser whose storage is full, a
-browser without IndexedDB, the manifest and the offline copy, and a picture shared out of the
-viewer. Called by page_test.py after its own run; each step waits for what the page reports,
+"""The web page's loading, its storage and its life as an app, each check in a browser of its own
+(its own profile, its own server): the title over a slow connection before the rest, two tabs on a
+plain-http host name, a browser whose storage is full, a browser without IndexedDB, the manifest
+and the offline copy, and a picture shared out of the viewer. Called by page_test.py after its own run; each step waits for what the page reports,
 never for a fixed time."""
 import base64
 import functools
@@ -290,9 +290,42 @@ def app_and_offline(page_dir, out_dir):
         page.wait_scene("Cselect", mark)
 
 
+def title_before_the_rest(page_dir, out_dir):
+    """Over a slow connection the title shows before every scene's files are in; a tap on play
+    meanwhile starts nothing (the mode selection would have no pictures), and once they are in,
+    the same tap plays."""
+    with Browser(page_dir) as browser:
+        driver = browser.driver
+        driver.send("Network.enable")
+        driver.send("Network.emulateNetworkConditions", offline=False, latency=60,
+                    downloadThroughput=9_000_000 / 8, uploadThroughput=9_000_000 / 8)
+        page = Page(driver, "http://127.0.0.1:%d/?lang=en" % browser.server.server_port)
+        page.set_viewport(page_test.DESIGN_W, page_test.DESIGN_H)
+        page.cdp("Page.navigate", url=page.url)
+
+        def title_only():
+            try:
+                return page.js("return !!(window.Module && Module.crayonbox && Module.crayonbox.started)")
+            except DevToolsError:
+                return False
+        page.wait_for(title_only, "the title's first frame")
+        early = page.js("return [Module.crayonbox.ready, document.getElementById('progress').className]")
+        check(early == [False, "behind"], "at the first frame the rest was %s" % early)
+        page.click(PLAY)
+        page.wait_for(lambda: page.js("return Module.crayonbox.ready"), "every scene's files")
+        page.wait_frames(30)
+        scenes = [e["name"] for e in page.trace(0) if e.get("ev") == "scene"]
+        check(scenes == ["HelloWorld"], "a tap before the files were in led to %s" % scenes)
+        check(page.js("return FS.analyzePath('/assets/selectbg.jpg').exists"), "the rest's files are not in")
+        mark = page.trace_length()
+        page.click(PLAY)
+        page.wait_scene("Cselect", mark)
+
+
 def run_all(page_dir, out_dir):
     os.makedirs(out_dir, exist_ok=True)
-    for check_function in (two_tabs_on_plain_http, full_storage, without_indexeddb, app_and_offline):
+    for check_function in (title_before_the_rest, two_tabs_on_plain_http, full_storage, without_indexeddb,
+                           app_and_offline):
         try:
             check_function(page_dir, out_dir)
         except (page_test.Failure, DevToolsError) as failure:
