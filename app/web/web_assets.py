@@ -5,7 +5,8 @@ names, made smaller for the download without changing what the game shows or pla
 usage: web_assets.py DESKTOP_ASSETS OUT_DIR
 
 Every PNG is recompressed losslessly (zopflipng, else optipng; the same pixels, transparent ones
-included, whose colour the filtering relies on). The music, a 16-bit PCM WAV, becomes an 8-bit
+included, whose colour the filtering relies on), with one round of zopfli: more rounds and filter
+strategies gain 2 % for seven times the time. The music, a 16-bit PCM WAV, becomes an 8-bit
 mu-law WAV of the same rate: half the bytes, a format the mixer's streaming WAV reader decodes (it
 reads PCM, float, A-law and mu-law, not ADPCM). Everything else is copied. The images' twins at
 twice the size (folders "2x") are left out: the page does not carry them. A file whose source has
@@ -54,7 +55,7 @@ def mu_law_wav(source, target):
 def smaller_png(source, target):
     temporary = target + ".part"
     if shutil.which("zopflipng"):
-        subprocess.run(["zopflipng", "-y", "--iterations=3", "--filters=01234mepb", source, temporary],
+        subprocess.run(["zopflipng", "-y", "--iterations=1", source, temporary],
                        check=True, stdout=subprocess.DEVNULL)
     else:
         subprocess.run(["optipng", "-quiet", "-o2", "-out", temporary, source], check=True)
