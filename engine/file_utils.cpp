@@ -33,18 +33,6 @@ std::string absolute(const std::string& dir) {
     return withSeparator(cwd) + dir;
 }
 
-// mkdir -p: creates every missing directory on the way; true when the directory exists at the end.
-bool makeDirectories(const std::string& dir) {
-    if (dir.empty()) return true;
-    for (std::size_t slash = dir.find('/', 1); ; slash = dir.find('/', slash + 1)) {
-        const std::string part = dir.substr(0, slash);
-        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    struct stat st {};
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -64,9 +52,25 @@ void traceFile(const char* op, const std::string& name, bool ok) {
 
 }  // namespace
 
+bool FileUtils::makeDirectories(const std::string& dir) {
+    if (dir.empty()) return true;
+    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        const std::string part = dir.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
 void FileUtils::setWritablePath(const std::string& dir) {
     const std::string full = withSeparator(absolute(dir));
-    if (!makeDirectories(full.empty() ? full : full.substr(0, full.size() - 1)))
+    if (!FileUtils::makeDirectories(full.empty() ? full : full.substr(0, full.size() - 1)))
         Log::write(LogLevel::Error, "engine", "cannot create the writable directory %s: %s", full.c_str(),
                    std::strerror(errno));
     if (full != writable_) {
@@ -172,64 +176,81 @@ FileUtils::Created placeWithoutReplacing(const std::string& temp, const std::str
     return ::rename(temp.c_str(), path.c_str()) == 0 ? FileUtils::Created::Yes : FileUtils::Created::Failed;
 }
 
-}  // namespace
-
-FileUtils::Created FileUtils::writeThroughTemporary(const std::string& name, const std::uint8_t* data, std::size_t size,
-                                                    bool synced, Replace replace) {
-    const std::string path = writable_ + name;
+// The write itself: `data` into a locked temporary file beside `path`, then the temporary takes
+// the name (replacing what is there, or never). `failedStep` names the step that failed, for the
+// log; errno is that step's.
+FileUtils::Created writeThrough(const std::string& path, const std::uint8_t* data, std::size_t size, bool synced,
+                                bool replace, const char*& failedStep) {
+    using Created = FileUtils::Created;
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     Created result = Created::Failed;
-    const char* failedStep = "";
-    if (!name.empty() && !base.empty()) {
-        // The temporary file lives in the same directory, so the rename never crosses file systems.
-        std::string temp;
-        failedStep = "create a temporary file for";
-        const int fd = createLockedTemporary(dir, base, temp);
-        // The lock lives as long as any descriptor of the file: this second one keeps it until
-        // the file has its name, while the first is closed to hear of a failed write.
-        const int lockFd = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
-        if (fd >= 0 && lockFd < 0) ::close(fd);
-        if (lockFd >= 0) {
-            failedStep = "write";
-            bool written = writeAll(fd, data, size);
-            if (written && synced) {
-                failedStep = "sync";
-                written = ::fsync(fd) == 0;
-            }
-            // close() is where some file systems report a failed write.
-            const bool closed = ::close(fd) == 0;
-            if (written && !closed) failedStep = "close";
-            if (written && closed) {
-                failedStep = "rename into place";
-                if (replace == Replace::Allowed) result = ::rename(temp.c_str(), path.c_str()) == 0 ? Created::Yes : Created::Failed;
-                else result = placeWithoutReplacing(temp, path);
-                if (result == Created::NameTaken) failedStep = "take the name (it is taken) of";
-            }
-            if (result != Created::Yes) {
-                const int saved = errno;
-                ::unlink(temp.c_str());
-                errno = saved;
-            } else if (synced) {
-                // The rename itself survives a power loss once the directory is synced.
-                if (const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                    dirFd >= 0) {
-                    ::fsync(dirFd);
-                    ::close(dirFd);
-                }
-            }
-            ::close(lockFd);
+    failedStep = "write a file without a name";
+    if (base.empty()) return result;
+    // The temporary file lives in the same directory, so the rename never crosses file systems.
+    std::string temp;
+    failedStep = "create a temporary file for";
+    const int fd = createLockedTemporary(dir, base, temp);
+    // The lock lives as long as any descriptor of the file: this second one keeps it until
+    // the file has its name, while the first is closed to hear of a failed write.
+    const int lockFd = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd >= 0 && lockFd < 0) ::close(fd);
+    if (lockFd < 0) return result;
+    failedStep = "write";
+    bool written = writeAll(fd, data, size);
+    if (written && synced) {
+        failedStep = "sync";
+        written = ::fsync(fd) == 0;
+    }
+    // close() is where some file systems report a failed write.
+    const bool closed = ::close(fd) == 0;
+    if (written && !closed) failedStep = "close";
+    if (written && closed) {
+        failedStep = "rename into place";
+        if (replace) result = ::rename(temp.c_str(), path.c_str()) == 0 ? Created::Yes : Created::Failed;
+        else result = placeWithoutReplacing(temp, path);
+        if (result == Created::NameTaken) failedStep = "take the name (it is taken) of";
+    }
+    if (result != Created::Yes) {
+        const int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+    } else if (synced) {
+        // The rename itself survives a power loss once the directory is synced.
+        if (const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
         }
     }
+    ::close(lockFd);
+    return result;
+}
+
+}  // namespace
+
+FileUtils::Created FileUtils::writeThroughTemporary(const std::string& name, const std::uint8_t* data, std::size_t size,
+                                                    bool synced, Replace replace) {
+    const char* failedStep = "";
+    const Created result =
+        name.empty() ? Created::Failed : writeThrough(writable_ + name, data, size, synced, replace == Replace::Allowed, failedStep);
     const bool ok = result == Created::Yes;
-    if (!ok && base.empty())
+    if (name.empty())
         Log::write(LogLevel::Warning, "engine", "cannot write a file without a name");
     else if (result == Created::NameTaken)
         Log::write(LogLevel::Warning, "engine", "cannot write %s: the name is taken", name.c_str());
     else if (!ok)
         Log::write(LogLevel::Warning, "engine", "cannot %s %s: %s", failedStep, name.c_str(), std::strerror(errno));
     traceFile("write", name, ok);
+    return result;
+}
+
+FileUtils::Created FileUtils::createFileExclusivelyAt(const std::string& path, const std::uint8_t* data,
+                                                      std::size_t size) {
+    const char* failedStep = "";
+    const Created result = writeThrough(path, data, size, true, false, failedStep);
+    if (result == Created::Failed)
+        Log::write(LogLevel::Warning, "engine", "cannot %s %s: %s", failedStep, path.c_str(), std::strerror(errno));
     return result;
 }
 

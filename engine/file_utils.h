@@ -52,6 +52,8 @@ public:
     // before the rename, which holds among writers that take the DirectoryLock.
     enum class Created { Yes, NameTaken, Failed };
     Created createFileExclusively(const std::string& name, const std::uint8_t* data, std::size_t size);
+    // The same at `path`, anywhere (outside the writable directory too), logged but not traced.
+    static Created createFileExclusivelyAt(const std::string& path, const std::uint8_t* data, std::size_t size);
     // The whole content of `name` in the writable directory, at most maxBytes; empty when it cannot be read.
     std::optional<std::string> readWritableFile(const std::string& name, std::size_t maxBytes = 1 << 16) const;
     bool writableFileExists(const std::string& name) const;
@@ -65,6 +67,10 @@ public:
     // device or a socket in its place never hangs the game: it reads as nothing.
     static std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes);
     static bool readRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& into);
+
+    // mkdir -p: makes every missing folder on the way (mode 0777, so the umask decides); false with
+    // errno when `dir` is not a folder at the end (ENOTDIR when something else has its name).
+    static bool makeDirectories(const std::string& dir);
 
     // Every hidden file of this game starts with this, so that nothing else is ever taken for one.
     static constexpr const char* kOwnPrefix = ".crayonbox-";

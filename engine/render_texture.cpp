@@ -107,15 +107,21 @@ Image RenderTexture::readPixels() {
     return image;
 }
 
-bool RenderTexture::encode(const std::string& name) {
+bool RenderTexture::encodeJpeg() {
     readPixelsInto(readBack_);
     ImageCodec* codec = platform().images;
     if (readBack_.empty() || !codec || !codec->encodeJpeg(readBack_, kJpegQuality, jpeg_) || jpeg_.empty()) {
-        Log::write(LogLevel::Warning, "engine", "cannot encode %s", name.c_str());
-        Trace::instance().emit("file", {{"op", std::string("write")}, {"name", name}, {"ok", false}});
+        jpeg_.clear();
         return false;
     }
     return true;
+}
+
+bool RenderTexture::encode(const std::string& name) {
+    if (encodeJpeg()) return true;
+    Log::write(LogLevel::Warning, "engine", "cannot encode %s", name.c_str());
+    Trace::instance().emit("file", {{"op", std::string("write")}, {"name", name}, {"ok", false}});
+    return false;
 }
 
 bool RenderTexture::saveToFile(const std::string& name) {

@@ -38,6 +38,10 @@ public:
     // Saves it the same way as a new file `name`, only where no file of that name exists: never
     // over one, even one another process writes at the same moment.
     FileUtils::Created saveToNewFile(const std::string& name);
+    // Encodes the picture as a save does, writing it nowhere: for savedJpeg. False when it cannot.
+    bool encodeJpeg();
+    // The JPEG the last save (or encodeJpeg) made of the picture; empty when it failed.
+    const std::vector<std::uint8_t>& savedJpeg() const { return jpeg_; }
     // The pixels, top-down (tests and screenshots).
     Image readPixels();
     void readPixelsInto(Image& into);

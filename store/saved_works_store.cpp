@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "app/kit/game_layout.h"
@@ -21,6 +22,7 @@
 #include "engine/render_texture.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
+#include "store/picture_copies.h"
 
 namespace store {
 
@@ -222,12 +224,20 @@ SaveResult trySavePicture() {
     if (!lock.held()) return {};
     const std::vector<int> present = pictureNumbersPresent();
     const int counter = settleCounter(present);
-    if (countLoading(present, kMaxPictures) >= kMaxPictures) return {0, true};
+    const bool full = countLoading(present, kMaxPictures) >= kMaxPictures;
+    const PictureCopies& copies = PictureCopies::instance();
+    if (full && copies.folder().empty()) return {0, true};
     engine::RenderTexture* picture = captureTarget();
     picture->clear(engine::Color4B{0, 0, 0, 0});
     picture->begin();
     picture->drawRunningScene();
     picture->end();
+    if (full) {
+        // The gallery holds no more, but the family's folder has no cap: nothing a child makes
+        // past the tenth is lost. The child still sees that the gallery is full.
+        if (picture->encodeJpeg()) copies.copy(picture->savedJpeg(), std::time(nullptr));
+        return {0, true};
+    }
 
     // The counter moves past every number tried, whether or not the picture landed: a failed
     // write leaves a gap, and the next try takes a fresh name. Once it can go no higher, the
@@ -244,6 +254,8 @@ SaveResult trySavePicture() {
             // The engine's own encoder made it and the write was checked: the next count need
             // not decode it to know it loads.
             engine::LoadableImageFiles::instance().noteOwnChange(fullPath(number));
+            // The family's copy, when there is a folder for it; the picture is kept either way.
+            copies.copy(picture->savedJpeg(), std::time(nullptr));
             return {number, false};
         }
         if (created == engine::FileUtils::Created::Failed) {

@@ -58,7 +58,8 @@ struct SaveResult {
 // counter past it; once the counter can go no higher, under the lowest free number. Games on the
 // same folder save one at a time, so the cap of ten holds across them. Nothing is saved when
 // there are ten pictures already (`full`), the write failed, or another game kept the folder
-// locked.
+// locked. When a PictureCopies folder is set, the picture also goes there, at the cap too (that
+// folder has none): the result still tells only of the game's own pictures.
 SaveResult trySavePicture();
 // trySavePicture's number alone: the number used, or 0 when nothing was saved.
 int savePicture();

@@ -14,10 +14,10 @@ namespace desktop {
 namespace {
 
 const char* const kUsage =
-    "usage: crayonbox [--data-dir DIR] [--assets DIR] [--window WxH] [--fullscreen] [--kiosk] [--mute]"
-    " [--verbose] [--trace FILE] [--lang en|zh]\n"
-    "       crayonbox --headless --script FILE [--size WxH] [--trace FILE] [--data-dir DIR] [--assets DIR]"
-    " [--lang en|zh]\n"
+    "usage: crayonbox [--data-dir DIR] [--pictures-dir DIR|none] [--assets DIR] [--window WxH] [--fullscreen]"
+    " [--kiosk] [--mute] [--verbose] [--trace FILE] [--lang en|zh]\n"
+    "       crayonbox --headless --script FILE [--size WxH] [--trace FILE] [--data-dir DIR]"
+    " [--pictures-dir DIR|none] [--assets DIR] [--lang en|zh]\n"
     "       crayonbox --help | --version\n";
 
 CommandLine::Result badCommandLine(const std::string& what) {
@@ -80,6 +80,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv, const 
                    "The writable directory for saved pictures and settings (created if missing; "
                    "default: the per-user data directory)")
         ->type_name("DIR");
+    app.add_option("--pictures-dir", options.picturesDir,
+                   "Where a copy of every saved picture goes, named by the date and time of the save, or none "
+                   "(default: Crayonbox in the user's pictures folder; none in a headless run)")
+        ->type_name("DIR|none");
     app.add_option("--assets", options.assetDir,
                    "Where the images and sounds are (default: beside the binary, or under the install prefix)")
         ->type_name("DIR");
@@ -153,6 +157,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv, const 
     }
     if (app.count("--trace") > 0 && options.traceFile.empty()) return badCommandLine("--trace needs a file name");
     if (app.count("--data-dir") > 0 && options.dataDir.empty()) return badCommandLine("--data-dir needs a directory");
+    if (app.count("--pictures-dir") > 0 && options.picturesDir.empty())
+        return badCommandLine("--pictures-dir needs a directory (or none)");
     if (app.count("--assets") > 0 && options.assetDir.empty()) return badCommandLine("--assets needs a directory");
     if (lang->count() > 0 && options.language != "en" && options.language != "zh")
         return badCommandLine("--lang: '" + options.language + "' is not a language of the game (en or zh)");
@@ -168,6 +174,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv, const 
         if (settings.window && window->count() == 0) options.windowSize = *settings.window;
         if (settings.language && lang->count() == 0) options.language = *settings.language;
         if (settings.dataDir && app.count("--data-dir") == 0) options.dataDir = *settings.dataDir;
+        if (settings.picturesDir && app.count("--pictures-dir") == 0) options.picturesDir = *settings.picturesDir;
     }
     result.run = true;
     result.options = options;

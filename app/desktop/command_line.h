@@ -30,6 +30,7 @@ struct Options {
     std::string traceFile;          // empty: no trace; "-": standard output
     std::string dataDir;            // empty: the per-user data directory
     std::string assetDir;           // empty: searched beside the binary
+    std::string picturesDir;        // --pictures-dir: copies of saved pictures; "none"; empty: the default
     std::string language;           // --lang: "en" or "zh"; empty: from the locale
     bool redrawWhole = false;       // --redraw whole: every frame drawn whole, changed or not
     std::string frameHashFile;      // headless: --frame-hashes, a line a frame with the screen's hash
@@ -42,6 +43,7 @@ struct Settings {
     std::optional<bool> mute;
     std::optional<std::string> language;  // "en" or "zh"
     std::optional<std::string> dataDir;   // "~/" already made the home folder
+    std::optional<std::string> picturesDir;  // the same, or "none"
     std::optional<bool> kiosk;
     bool operator==(const Settings&) const = default;
 };

@@ -18,6 +18,7 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_platform.h"
+#include "store/picture_copies.h"
 
 namespace desktop {
 
@@ -57,6 +58,9 @@ int runGame(const Options& options, const char* argv0) {
     // A folder that cannot serve is refused before anything starts; only a system without any
     // per-user folder (the warning) plays on, saving nothing, as it says.
     if (dataDirWarning.empty() && !DesktopPaths::prepareDataDir(dataDir, error)) return fail(error);
+    // The family's copies: a folder that cannot be made is logged at the first save, and the
+    // pictures are kept in the game all the same.
+    store::PictureCopies::instance().setFolder(DesktopPaths::choosePicturesCopyDir(options.picturesDir, options.headless));
 
     TraceWriter trace;
     if (!options.traceFile.empty()) {

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "engine/file_utils.h"
 #include "engine/sdl/sdl_platform.h"
 
 namespace fs = std::filesystem;
@@ -19,23 +22,6 @@ namespace {
 std::string withSeparator(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
-}
-
-// mkdir -p with the mode the file utilities give the folders they make (the umask narrows it);
-// false with errno when the folder is not there at the end.
-bool makeDirectories(const std::string& dir) {
-    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-        const std::string part = dir.substr(0, slash);
-        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -107,7 +93,7 @@ bool DesktopPaths::prepareDataDir(const std::string& dataDir, std::string& error
     const fs::file_status status = fs::status(dataDir, ec);
     if (!fs::exists(status)) {
         // Missing (or below something that is not a folder): made as the file utilities make it.
-        if (!makeDirectories(dataDir)) {
+        if (!engine::FileUtils::makeDirectories(dataDir)) {
             error = "the data folder " + dataDir + " cannot be made: " + std::strerror(errno) + advice;
             return false;
         }
@@ -133,6 +119,73 @@ std::string DesktopPaths::chooseDataDir(const std::string& requested, std::strin
         dir = "/dev/null/crayonbox/";
     }
     return dir;
+}
+
+namespace {
+
+// The value of `key` in the text of a user-dirs.dirs file, as the shell that reads it would see
+// it: the last line KEY="value" whose value is "$HOME" or "$HOME/...", or an absolute path. Lines
+// of any other form are passed over. Empty when none.
+std::string userDirFromText(const std::string& text, const std::string& key, const std::string& home) {
+    std::string found;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(from, end - from);
+        from = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        line.erase(0, first);
+        if (line.rfind(key + "=\"", 0) != 0) continue;
+        std::string value;
+        bool closed = false;
+        for (std::size_t i = key.size() + 2; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) value += line[++i];
+            else if (line[i] == '"') {
+                closed = true;
+                break;
+            } else value += line[i];
+        }
+        if (!closed) continue;
+        if (value == "$HOME" || value.rfind("$HOME/", 0) == 0) {
+            if (home.empty()) continue;
+            value = home + value.substr(5);
+        } else if (value.empty() || value.front() != '/') {
+            continue;
+        }
+        found = value;
+    }
+    return found;
+}
+
+std::string withoutTrailingSlash(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+}  // namespace
+
+std::string DesktopPaths::userPicturesDir(const char* home, const char* xdgConfigHome) {
+    const std::string homeDir = withoutTrailingSlash(home ? home : "");
+    if (homeDir.empty() || homeDir.front() != '/') return {};
+    const std::string configHome = xdgConfigHome && xdgConfigHome[0] == '/' ? withoutTrailingSlash(xdgConfigHome)
+                                                                             : homeDir + "/.config";
+    if (std::optional<std::string> text =
+            engine::FileUtils::readRegularFile(configHome + "/user-dirs.dirs", std::size_t(64) * 1024)) {
+        const std::string dir = userDirFromText(*text, "XDG_PICTURES_DIR", homeDir);
+        if (!dir.empty()) return withoutTrailingSlash(dir);
+    }
+    return homeDir + "/Pictures";
+}
+
+std::string DesktopPaths::choosePicturesCopyDir(const std::string& requested, bool headless) {
+    if (requested == kNoCopies) return {};
+    if (!requested.empty()) return withSeparator(requested);
+    if (headless) return {};
+    const std::string pictures = userPicturesDir(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+    if (pictures.empty()) return {};
+    return withSeparator(pictures + "/" + kCopiesFolder);
 }
 
 }  // namespace desktop

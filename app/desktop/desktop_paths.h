@@ -38,6 +38,19 @@ public:
     // and write. A game started on it would lose every picture the child made.
     static bool prepareDataDir(const std::string& dataDir, std::string& error);
 
+    // The user's pictures folder, as the desktop's user folders name it: XDG_PICTURES_DIR in
+    // "user-dirs.dirs" in the user's config folder ($XDG_CONFIG_HOME when it is absolute, else
+    // ~/.config), else ~/Pictures. Null is unset; empty when no home folder is known.
+    static std::string userPicturesDir(const char* home, const char* xdgConfigHome);
+
+    // Where copies of the saved pictures go, ending with '/': `requested` (--pictures-dir or the
+    // settings file), where "none" is nowhere (empty); otherwise a window run's copies go to
+    // "Crayonbox" in the user's pictures folder, and a headless run, which is automation, makes
+    // none.
+    static std::string choosePicturesCopyDir(const std::string& requested, bool headless);
+    static constexpr const char* kNoCopies = "none";
+    static constexpr const char* kCopiesFolder = "Crayonbox";
+
     // The picture of the title screen, which every asset folder holds for each language.
     static constexpr const char* kTitleAsset = "mainbg.png";
     // A file every real asset directory holds in its common folder (it carries no words).

@@ -87,14 +87,15 @@ void SettingsFile::parse(const std::string& text, const std::string& fileName, c
         } else if (key == "language") {
             if (value == "en" || value == "zh") into.language = value;
             else badValue("a language of the game (en or zh)");
-        } else if (key == "data-dir") {
+        } else if (key == "data-dir" || key == "pictures-dir") {
+            std::optional<std::string>& dir = key == "data-dir" ? into.dataDir : into.picturesDir;
             if (value.empty()) {
-                badValue("a folder");
+                badValue(key == "data-dir" ? "a folder" : "a folder or none");
             } else if (value == "~" || value.rfind("~/", 0) == 0) {
-                if (home.empty()) warn("data-dir: " + quoted(value) + " starts with ~ but no home folder is known");
-                else into.dataDir = (home.back() == '/' ? home.substr(0, home.size() - 1) : home) + value.substr(1);
+                if (home.empty()) warn(key + ": " + quoted(value) + " starts with ~ but no home folder is known");
+                else dir = (home.back() == '/' ? home.substr(0, home.size() - 1) : home) + value.substr(1);
             } else {
-                into.dataDir = value;
+                dir = value;
             }
         } else {
             warn("unknown setting " + quoted(key));

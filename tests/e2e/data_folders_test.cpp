@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <functional>
 #include <map>
 #include <string>
@@ -156,6 +159,71 @@ TEST(DataFolders, AMissingDataFolderIsMadeWithTheFoldersOnTheWay) {
     const auto run = e2e::runGame({"--headless", "--script", dir.write("s.txt", kDoodleSave), "--data-dir", data});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::is_regular_file(data + "/1.jpg"));
+}
+
+// Gallery -> the viewer of picture 1 -> its delete button.
+const char* const kDeleteFirst = "frames 30\ntap 500 258\nwait 1\ntap 812 288\nwait 1.6\ntap 150 288\nwait 1\n"
+                                 "tap 970 288\nwait 1\n";
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(DataFolders, EverySaveIsCopiedToThePicturesFolderAndTheCopyOutlivesADelete) {
+    TempDir dir;
+    const std::string pictures = dir.file("home/Bilder/Crayonbox");
+    const std::vector<std::string> common = {"--data-dir", dir.file("data"), "--pictures-dir", pictures};
+    auto run = [&](const char* script) {
+        std::vector<std::string> args = {"--headless", "--script", dir.write("s.txt", script)};
+        args.insert(args.end(), common.begin(), common.end());
+        return e2e::runGame(args, {{"HOME", dir.file("home")}});
+    };
+    const auto saved = run(kDoodleSave);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const std::vector<std::string> copies = filesIn(pictures);
+    ASSERT_EQ(copies.size(), 1u);
+    // "2027-01-03 10.42.07.jpg": the date and time of the save.
+    EXPECT_TRUE(std::regex_match(copies[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d\.jpg)"))) << copies[0];
+    const std::string copy = pictures + "/" + copies[0];
+    EXPECT_EQ(contentOf(copy), contentOf(dir.file("data/1.jpg")));
+    engine::Image picture;
+    ASSERT_TRUE(e2e::loadImage(copy, picture));
+    EXPECT_EQ(picture.width, 1024);
+    EXPECT_EQ(picture.height, 576);
+    const std::string bytes = contentOf(copy);
+
+    const auto deleted = run(kDeleteFirst);
+    ASSERT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_FALSE(fs::exists(dir.file("data/1.jpg"))) << "the viewer's delete did not happen";
+    EXPECT_EQ(filesIn(pictures), copies);
+    EXPECT_EQ(contentOf(copy), bytes) << "the family's copy stays as it was";
+}
+
+TEST(DataFolders, NoCopyWhenSwitchedOffNorFromAHeadlessRunNotAskedForOne) {
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--pictures-dir", "none"},
+                                                 std::vector<std::string>{}}) {
+        SCOPED_TRACE(extra.empty() ? "not asked" : "none");
+        TempDir dir;
+        fs::create_directories(dir.file("home/.config"));
+        dir.write("home/.config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+        std::vector<std::string> args = {"--headless", "--script", dir.write("s.txt", kDoodleSave), "--data-dir",
+                                         dir.file("data")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto run = e2e::runGame(args, {{"HOME", dir.file("home")}}, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::is_regular_file(dir.file("data/1.jpg")));
+        EXPECT_FALSE(fs::exists(dir.file("home/Bilder")));
+        EXPECT_FALSE(fs::exists(dir.file("home/Pictures")));
+        EXPECT_FALSE(fs::exists(dir.file("none")));
+    }
 }
 
 }  // namespace

@@ -68,8 +68,9 @@ TEST(DesktopCommandLine, KioskIsAWindowRun) {
 
 TEST(DesktopCommandLine, WindowOptions) {
     const auto r = parse({"--data-dir", "saves", "--assets", "art", "--window", "800x450", "--fullscreen", "--mute",
-                          "--verbose", "--trace", "run.jsonl"});
+                          "--verbose", "--trace", "run.jsonl", "--pictures-dir", "none"});
     ASSERT_TRUE(r.run) << r.error;
+    EXPECT_EQ(r.options.picturesDir, "none");
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.dataDir, "saves");
     EXPECT_EQ(r.options.assetDir, "art");
@@ -102,7 +103,7 @@ TEST(DesktopCommandLine, HelpAndVersionPrintAndExitZero) {
     const auto help = parse({"--help"});
     EXPECT_FALSE(help.run);
     EXPECT_EQ(help.exitStatus, 0);
-    for (const char* option : {"--data-dir", "--assets", "--window", "--fullscreen", "--mute", "--verbose", "--trace",
+    for (const char* option : {"--data-dir", "--pictures-dir", "--assets", "--window", "--fullscreen", "--mute", "--verbose", "--trace",
                                "--headless", "--script", "--size", "--lang", "--version"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option << " is not in the help:\n" << help.output;
 
@@ -143,6 +144,7 @@ TEST(DesktopCommandLine, BadCommandLinesExitTwoWithTheUsage) {
         {{"--kiosk", "--headless", "--script", script}, "--kiosk"},
         {{"--headless", "--script", dir.file("no-such-script.txt")}, "no-such-script.txt"},
         {{"--data-dir", ""}, "--data-dir"},
+        {{"--pictures-dir", ""}, "--pictures-dir"},
         {{"--assets", ""}, "--assets"},
         {{"--lang", "fr"}, "'fr'"},
         {{"--lang", "EN"}, "'EN'"},

@@ -59,6 +59,9 @@ TEST(SettingsFile, EachLineSetsItsSetting) {
         {"data-dir = ~", with([](Settings& s) { s.dataDir = "/home/ann"; })},
         {"data-dir = saves/class#2", with([](Settings& s) { s.dataDir = "saves/class#2"; })},
         {"data-dir = ~ann/x", with([](Settings& s) { s.dataDir = "~ann/x"; })},
+        {"pictures-dir = none", with([](Settings& s) { s.picturesDir = "none"; })},
+        {"pictures-dir = ~/Bilder/Crayonbox", with([](Settings& s) { s.picturesDir = "/home/ann/Bilder/Crayonbox"; })},
+        {"pictures-dir = /srv/class 2", with([](Settings& s) { s.picturesDir = "/srv/class 2"; })},
         {"# only a comment\n\n   \n", Settings{}},
         {"\xEF\xBB\xBFmute = true", with([](Settings& s) { s.mute = true; })},
         {"mute = true\nmute = false", with([](Settings& s) { s.mute = false; })},
@@ -93,6 +96,7 @@ TEST(SettingsFile, ALineThatCannotBeReadIsNamedAndTheRestApplies) {
         {"window = 99999x600", "window: '99999x600' is too large"},
         {"language = fr", "language: 'fr' is not a language of the game"},
         {"data-dir =", "data-dir: '' is not a folder"},
+        {"pictures-dir =", "pictures-dir: '' is not a folder or none"},
     };
     for (const auto& c : cases) {
         // The bad line third, between good ones: both of those still apply.
@@ -147,7 +151,8 @@ TEST(SettingsFile, TheUserWinsOverTheSchoolAndTheCommandLineOverBoth) {
     fs::create_directories(dir.file("sys2/crayonbox"));
     dir.write("user/crayonbox/crayonbox.conf", "language = en\n");
     dir.write("sys1/crayonbox/crayonbox.conf", "language = zh\nmute = true\nwindow = 800x450\n");
-    dir.write("sys2/crayonbox/crayonbox.conf", "mute = false\nwindow = 640x360\nkiosk = true\ncolour = red\n");
+    dir.write("sys2/crayonbox/crayonbox.conf",
+              "mute = false\nwindow = 640x360\nkiosk = true\ncolour = red\npictures-dir = none\n");
     const auto files = SettingsFile::searchPath(dir.file("user").c_str(),
                                                 (dir.file("sys1") + ":" + dir.file("sys2")).c_str(), "/home/ann");
     std::vector<std::string> warnings;
@@ -159,6 +164,7 @@ TEST(SettingsFile, TheUserWinsOverTheSchoolAndTheCommandLineOverBoth) {
     EXPECT_FALSE(settings.fullscreen);
     ASSERT_EQ(warnings.size(), 1u) << joined(warnings);
     EXPECT_EQ(warnings[0], dir.file("sys2/crayonbox/crayonbox.conf") + ":4: unknown setting 'colour'");
+    EXPECT_EQ(settings.picturesDir, "none");
 
     const auto parse = [&](std::vector<std::string> args) {
         args.insert(args.begin(), "crayonbox");
@@ -176,11 +182,15 @@ TEST(SettingsFile, TheUserWinsOverTheSchoolAndTheCommandLineOverBoth) {
     EXPECT_EQ(fromFiles.options.windowSize, (PixelSize{800, 450}));
     EXPECT_EQ(fromFiles.warnings, warnings);
 
-    const auto overridden = parse({"--lang", "zh", "--window", "1280x720", "--data-dir", "mine"});
+    EXPECT_EQ(fromFiles.options.picturesDir, "none");
+
+    const auto overridden =
+        parse({"--lang", "zh", "--window", "1280x720", "--data-dir", "mine", "--pictures-dir", "/srv/copies"});
     ASSERT_TRUE(overridden.run) << overridden.error;
     EXPECT_EQ(overridden.options.language, "zh");
     EXPECT_EQ(overridden.options.windowSize, (PixelSize{1280, 720}));
     EXPECT_EQ(overridden.options.dataDir, "mine");
+    EXPECT_EQ(overridden.options.picturesDir, "/srv/copies");
     EXPECT_TRUE(overridden.options.mute) << "what the command line does not say still comes from the files";
 }
 

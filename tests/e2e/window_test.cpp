@@ -119,7 +119,8 @@ protected:
 
     // Starts the game in a window of w x h pixels with a trace, and waits until the title is up.
     // Each start begins afresh: no trace or saved settings from an earlier one.
-    void startGame(int w, int h, std::vector<std::string> extra = {}) {
+    void startGame(int w, int h, std::vector<std::string> extra = {},
+                   std::vector<std::pair<std::string, std::string>> env = {}) {
         game_.stop();
         std::filesystem::remove(dir_.file("trace.jsonl"));
         std::filesystem::remove_all(dir_.file("data"));
@@ -129,6 +130,7 @@ protected:
         setup.args.insert(setup.args.end(), extra.begin(), extra.end());
         // No locale: the game speaks Chinese, whatever the machine's locale.
         setup.env = {{"DISPLAY", xvfb_.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"LC_ALL", "C"}};
+        setup.env.insert(setup.env.end(), env.begin(), env.end());
         setup.stderrPath = dir_.file("stderr.txt");
         std::string error;
         ASSERT_TRUE(game_.start(setup, error)) << error;
@@ -485,6 +487,46 @@ TEST_F(WindowRun, AKioskStaysOnTheTitleWhateverAChildDoesUntilCtrlAltQ) {
         const auto status = game_.wait(kPatience);
         ASSERT_TRUE(status.has_value()) << "Ctrl+Alt+Q did not end the kiosk";
         EXPECT_EQ(*status, 0);
+    }
+}
+
+// A save in a window also goes to the parent's pictures folder, the one the desktop's user folders
+// file names, unless a settings file says "pictures-dir = none".
+TEST_F(WindowRun, ASaveIsCopiedToTheUsersPicturesFolderUnlessTheSettingsSayNone) {
+    for (const bool switchedOff : {false, true}) {
+        SCOPED_TRACE(switchedOff ? "pictures-dir = none" : "the user's pictures folder");
+        const std::string home = dir_.file(switchedOff ? "home-off" : "home");
+        std::filesystem::create_directories(home + "/.config/crayonbox");
+        dir_.write(std::string(switchedOff ? "home-off" : "home") + "/.config/user-dirs.dirs",
+                   "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+        if (switchedOff)
+            dir_.write("home-off/.config/crayonbox/crayonbox.conf", "pictures-dir = none\n");
+        startGame(640, 360, {"--mute"}, {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/.config"}});
+        ASSERT_FALSE(HasFatalFailure());
+        clickAt(500, 258, 640, 360);
+        ASSERT_TRUE(waitFor({{"ev", "scene"}, {"name", "Cselect"}})) << trace_.text();
+        clickAt(212, 288, 640, 360);
+        ASSERT_TRUE(waitFor({{"ev", "scene"}, {"name", "Ctuya"}})) << trace_.text();
+        // The doodle comes in after the chooser's flash; the save button then answers.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        clickAt(955, 50, 640, 360);
+        ASSERT_TRUE(waitFor({{"ev", "file"}, {"op", "write"}, {"name", "1.jpg"}, {"ok", true}})) << trace_.text();
+        ASSERT_TRUE(devkit::WindowCloser::requestClose(xvfb_.display(), std::stoul(window_)));
+        ASSERT_TRUE(game_.wait(kPatience).has_value());
+
+        std::vector<std::string> copies;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(home + "/Bilder/Crayonbox", ec))
+            copies.push_back(entry.path().string());
+        if (switchedOff) {
+            EXPECT_FALSE(std::filesystem::exists(home + "/Bilder")) << "a copy was made though switched off";
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1u) << "no copy in " << home << "/Bilder/Crayonbox";
+        engine::Image copy;
+        ASSERT_TRUE(e2e::loadImage(copies[0], copy));
+        EXPECT_EQ(copy.width, 1024);
+        EXPECT_FALSE(std::filesystem::exists(home + "/Pictures"));
     }
 }
 
