@@ -5,9 +5,11 @@ and the offline copy, and a picture shared out of the viewer. Called by page_tes
 never for a fixed time."""
 import base64
 import functools
+import hashlib
 import http.server
 import json
 import os
+import re
 import shutil
 import tempfile
 import threading
@@ -33,8 +35,15 @@ class CountingHandler(page_test.QuietHandler):
         super().send_response(code, message)
 
 
+    def translate_path(self, path):
+        # The folder served may change while the server runs (a new build of the page).
+        self.directory = self.server.directory
+        return super().translate_path(path)
+
+
 def serve(directory):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(CountingHandler, directory=directory))
+    server.directory = directory
     server.requests = {}
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -280,6 +289,19 @@ def app_and_offline(page_dir, out_dir):
               .then(names => names.length === 1)"""), "the offline copy")
         twice = {path: n for path, n in browser.server.requests.items() if n > 1}
         check(not twice, "downloaded more than once: %s" % twice)
+        # A new build served: its worker fills a cache of its own and takes the old one's place
+        # whole; the page then comes from the new build.
+        new_build = new_page_build(page_dir, out_dir)
+        browser.server.directory = new_build
+        old_caches = page.js("return caches.keys()")
+        page.open()
+        page.wait_for(lambda: page.js("""
+            return caches.keys().then(names => names.filter(n => n.startsWith('crayonbox-') && n !== 'crayonbox-fetched'))
+              .then(names => names.length === 1 && !arguments[0].includes(names[0]))""", old_caches),
+            "the new build's offline copy in place of the old one")
+        page.open()
+        check("<!-- the next build -->" in page.js("return document.documentElement.outerHTML"),
+              "after the new build's worker took over the page is still the old build's")
         # The server gone: the page comes back from the offline copy and plays.
         browser.server.shutdown()
         browser.server.server_close()
@@ -320,6 +342,28 @@ def title_before_the_rest(page_dir, out_dir):
         mark = page.trace_length()
         page.click(PLAY)
         page.wait_scene("Cselect", mark)
+
+
+def new_page_build(page_dir, out_dir):
+    """A copy of the page as the next build would be: index.html changed, and the service worker
+    with that file's new SHA-256 and a new build name."""
+    folder = os.path.join(out_dir, "next-build")
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(page_dir, folder)
+    index = os.path.join(folder, "index.html")
+    with open(index, "rb") as f:
+        old = f.read()
+    new = old.replace(b"</body>", b"<!-- the next build --></body>")
+    with open(index, "wb") as f:
+        f.write(new)
+    worker = os.path.join(folder, "service-worker.js")
+    with open(worker) as f:
+        text = f.read()
+    text = text.replace(hashlib.sha256(old).hexdigest(), hashlib.sha256(new).hexdigest())
+    text = re.sub(r"var BUILD = '([0-9a-f]+)';", "var BUILD = 'next';", text)
+    with open(worker, "w") as f:
+        f.write(text)
+    return folder
 
 
 def run_all(page_dir, out_dir):
