@@ -6,13 +6,17 @@ usage: web_assets.py DESKTOP_ASSETS OUT_DIR
 
 Every PNG is recompressed losslessly (zopflipng, else optipng; the same pixels, transparent ones
 included, whose colour the filtering relies on), with one round of zopfli: more rounds and filter
-strategies gain 2 % for seven times the time. The music, a 16-bit PCM WAV, becomes an 8-bit
+strategies gain 2 % for seven times the time. Every JPEG gets optimal Huffman tables (jpegtran
+-optimize: the same coefficients, so the same pixels, 7 % fewer bytes). The music, a 16-bit PCM WAV, becomes an 8-bit
 mu-law WAV of the same rate: half the bytes, a format the mixer's streaming WAV reader decodes (it
 reads PCM, float, A-law and mu-law, not ADPCM). Everything else is copied. The images' twins at
-twice the size (folders "2x") are left out: the page does not carry them. A file whose source has
-not changed since the last run is not made again.
+twice the size (folders "2x") are left out: the page does not carry them. A file whose source and
+whose making (this program) have not changed since the last run is not made again: what each was
+made from is noted in OUT_DIR/.made.json.
 """
 import array
+import hashlib
+import json
 import os
 import shutil
 import struct
@@ -65,44 +69,67 @@ def smaller_png(source, target):
     os.replace(temporary, target)
 
 
+def smaller_jpeg(source, target):
+    temporary = target + ".part"
+    with open(temporary, "wb") as out:
+        subprocess.run(["jpegtran", "-optimize", "-copy", "none", source], check=True, stdout=out)
+    if os.path.getsize(temporary) >= os.path.getsize(source):
+        shutil.copyfile(source, temporary)
+    os.replace(temporary, target)
+
+
 def make(source, target):
     name = os.path.basename(source)
     if name in MUSIC:
         mu_law_wav(source, target)
     elif name.endswith(".png"):
         smaller_png(source, target)
+    elif name.endswith(".jpg"):
+        smaller_jpeg(source, target)
     else:
         shutil.copyfile(source, target)
-    stamp = os.stat(source)
-    os.utime(target, ns=(stamp.st_atime_ns, stamp.st_mtime_ns))
 
 
 def main(argv):
     if len(argv) != 3:
         sys.exit(__doc__.strip().splitlines()[3])
     source_dir, out_dir = argv[1], argv[2]
-    work = []
-    wanted = set()
+    os.makedirs(out_dir, exist_ok=True)
+    with open(os.path.abspath(__file__), "rb") as f:
+        making = hashlib.sha256(f.read()).hexdigest()
+    notes_path = os.path.join(out_dir, ".made.json")
+    try:
+        with open(notes_path) as f:
+            notes = json.load(f)
+    except (OSError, ValueError):
+        notes = {}
+    work, wanted, made = [], set(), {}
     for root, dirs, files in os.walk(source_dir):
         dirs[:] = [d for d in dirs if d != "2x"]
         relative = os.path.relpath(root, source_dir)
         os.makedirs(os.path.join(out_dir, relative), exist_ok=True)
         for name in files:
             source = os.path.join(root, name)
-            target = os.path.normpath(os.path.join(out_dir, relative, name))
-            wanted.add(target)
-            if os.path.exists(target) and os.stat(target).st_mtime_ns == os.stat(source).st_mtime_ns:
+            key = os.path.normpath(os.path.join(relative, name))
+            target = os.path.join(out_dir, key)
+            stamp = os.stat(source)
+            made[key] = [making, stamp.st_mtime_ns, stamp.st_size]
+            wanted.add(os.path.normpath(target))
+            if notes.get(key) == made[key] and os.path.exists(target):
                 continue
             work.append((source, target))
     # Files the desktop's assets no longer have go from the page's too.
     for root, dirs, files in os.walk(out_dir):
         for name in files:
             path = os.path.normpath(os.path.join(root, name))
-            if path not in wanted:
+            if path not in wanted and path != os.path.normpath(notes_path):
                 os.remove(path)
     with ThreadPoolExecutor(max_workers=min(6, os.cpu_count() or 1)) as pool:
         for future in [pool.submit(make, s, t) for s, t in work]:
             future.result()
+    with open(notes_path + ".part", "w") as f:
+        json.dump(made, f)
+    os.replace(notes_path + ".part", notes_path)
     print("web assets: %d made, %d unchanged" % (len(work), len(wanted) - len(work)))
 
 
