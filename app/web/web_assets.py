@@ -12,7 +12,7 @@ mu-law WAV of the same rate: half the bytes, a format the mixer's streaming WAV 
 reads PCM, float, A-law and mu-law, not ADPCM). Everything else is copied. The images' twins at
 twice the size (folders "2x") are left out: the page does not carry them. A file whose source and
 whose making (this program) have not changed since the last run is not made again: what each was
-made from is noted in OUT_DIR/.made.json.
+made from is noted beside OUT_DIR, in OUT_DIR.made.json (not inside: the page would carry it).
 """
 import array
 import hashlib
@@ -97,7 +97,7 @@ def main(argv):
     os.makedirs(out_dir, exist_ok=True)
     with open(os.path.abspath(__file__), "rb") as f:
         making = hashlib.sha256(f.read()).hexdigest()
-    notes_path = os.path.join(out_dir, ".made.json")
+    notes_path = os.path.normpath(out_dir) + ".made.json"
     try:
         with open(notes_path) as f:
             notes = json.load(f)
@@ -122,7 +122,7 @@ def main(argv):
     for root, dirs, files in os.walk(out_dir):
         for name in files:
             path = os.path.normpath(os.path.join(root, name))
-            if path not in wanted and path != os.path.normpath(notes_path):
+            if path not in wanted:
                 os.remove(path)
     with ThreadPoolExecutor(max_workers=min(6, os.cpu_count() or 1)) as pool:
         for future in [pool.submit(make, s, t) for s, t in work]:
