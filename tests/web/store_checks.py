@@ -319,8 +319,9 @@ def title_before_the_rest(page_dir, out_dir):
     with Browser(page_dir) as browser:
         driver = browser.driver
         driver.send("Network.enable")
+        # Slow enough that the rest takes seconds after the title even where the module is slow to start.
         driver.send("Network.emulateNetworkConditions", offline=False, latency=60,
-                    downloadThroughput=9_000_000 / 8, uploadThroughput=9_000_000 / 8)
+                    downloadThroughput=5_000_000 / 8, uploadThroughput=5_000_000 / 8)
         page = Page(driver, "http://127.0.0.1:%d/?lang=en" % browser.server.server_port)
         page.set_viewport(page_test.DESIGN_W, page_test.DESIGN_H)
         page.cdp("Page.navigate", url=page.url)
