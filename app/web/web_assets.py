@@ -71,6 +71,9 @@ def smaller_png(source, target):
 
 def smaller_jpeg(source, target):
     temporary = target + ".part"
+    if not shutil.which("jpegtran"):  # scripts/setup-packages.sh brings it; without, as it is
+        shutil.copyfile(source, target)
+        return
     with open(temporary, "wb") as out:
         subprocess.run(["jpegtran", "-optimize", "-copy", "none", source], check=True, stdout=out)
     if os.path.getsize(temporary) >= os.path.getsize(source):
