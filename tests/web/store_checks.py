@@ -212,9 +212,22 @@ def full_storage(page_dir, out_dir):
             const bytes = FS.readFile('/data/' + arguments[0]);
             let text = ''; for (const b of bytes) text += String.fromCharCode(b); return btoa(text);""", first))
         check(downloaded == own and downloaded[:2] == b"\xff\xd8", "the download is not the picture's file")
+        # Where the browser can share files (a tablet's), the same press hands the file to the share sheet.
+        page.js("""
+            navigator.canShare = data => !!(data.files && data.files.length);
+            navigator.share = data => {
+              window.sharedFiles = data.files.map(f => [f.name, f.type, f.size]);
+              return Promise.resolve();
+            };""")
+        page.cdp("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", buttons=1, clickCount=1)
+        page.wait_for(lambda: page.js("return Module.crayonboxShare.shared.length") > 1, "the second long press")
+        page.cdp("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", buttons=1, clickCount=1)
+        check(page.js("return Module.crayonboxShare.shared[1].how") == "share" and
+              page.js("return window.sharedFiles") == [["crayonbox-" + first, "image/jpeg", len(own)]],
+              "the share sheet got %s" % page.js("return window.sharedFiles"))
         page.wait_frames(30)
         changes = [e for e in page.trace(mark) if e.get("ev") in ("scene", "file", "effect")]
-        check(not changes, "the long press changed the viewer: %s" % changes)
+        check(not changes, "the long presses changed the viewer: %s" % changes)
 
         # A deletion after the refused write still reaches IndexedDB; a reload shows what is kept.
         mark = page.trace_length()
