@@ -15,7 +15,7 @@ tests="libgtest-dev default-jdk-headless xvfb xauth xdotool clang libclang-rt-de
   desktop-file-utils appstream groff-base lintian $package"
 # The web page: Debian's emscripten, dpkg-source for the libraries' source packages, the font
 # subsetter; its test drives Debian's headless Chromium through its DevTools protocol.
-web="emscripten dpkg-dev python3-fonttools"
+web="emscripten dpkg-dev python3-fonttools optipng zopfli libjpeg-turbo-progs"
 web_test="chromium"
 
 case "${1:-}" in

@@ -1,50 +1,32 @@
-// The page's side of the game, run inside the module before it starts: the writable directory in
-// the browser's IndexedDB, and the hooks the game calls (app/web/web_app.cpp).
-
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
-  // The saved pictures and settings are read in from IndexedDB before the game starts.
-  FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
-  addRunDependency('crayonbox-storage');
-  FS.syncfs(true, function (error) {
-    if (error) console.warn('crayonbox: the saved pictures cannot be read back: ' + error);
-    removeRunDependency('crayonbox-storage');
-  });
-});
+// The page's side of the game, run inside the module before it starts: the hooks the game calls
+// (app/web/web_app.cpp). The writable directory's storage is page_storage.js's.
 
 Module.crayonbox = (function () {
-  var saving = false, again = false;
   var page = {
     language: Module.crayonboxLanguage || 'zh',  // chosen by index.html, which loads its files
     traceLines: [],   // the game's trace, one JSON line an event
     frameTimes: {},   // milliseconds of work of each of the latest frames, by frame number
     drawnFrames: {},  // which of them were drawn and shown (the others changed nothing)
     frameCount: 0,    // frames run since the page opened
-    saves: 0,         // finished saves of the writable directory to IndexedDB
     started: false,
+    startedAt: 0,     // performance.now() at the first frame
+    ready: false,     // true once every scene's files are in and the game takes input (index.html)
+    readyAt: 0,       // performance.now() then
     // True while something written is not yet in IndexedDB.
-    saving: function () { return saving || again; },
+    saving: function () { return Module.crayonboxStorage.saving(); },
   };
 
-  // Every write is saved at once; writes that come while a save runs are saved right after it.
-  page.persist = function () {
-    if (saving) { again = true; return; }
-    saving = true;
-    FS.syncfs(false, function (error) {
-      saving = false;
-      if (error) console.warn('crayonbox: the pictures cannot be saved in this browser: ' + error);
-      page.saves++;
-      if (again) { again = false; page.persist(); }
-    });
+  page.trace = function (line) {
+    page.traceLines.push(line);
+    if (line.indexOf('"ev":"scene"') >= 0) Module.crayonboxShare.sceneBegan(JSON.parse(line).name);
   };
-
-  page.trace = function (line) { page.traceLines.push(line); };
 
   page.frameTime = function (milliseconds, drawn) {
     if (!page.started) {
       page.started = true;
+      page.startedAt = performance.now();
       show('status', false);
+      if (Module.crayonboxStarted) Module.crayonboxStarted();
     }
     page.frameCount++;
     page.frameTimes[page.frameCount] = milliseconds;
@@ -62,6 +44,7 @@ Module.crayonbox = (function () {
     var status = document.getElementById('status');
     if (status) status.textContent = 'The game cannot start: ' + reason;
     show('status', true);
+    show('progress', false);
   };
 
   function show(id, visible) {
@@ -70,8 +53,3 @@ Module.crayonbox = (function () {
   }
   return page;
 })();
-
-Module.setStatus = function (text) {
-  var status = document.getElementById('status');
-  if (status && text && !Module.crayonbox.started) status.textContent = text;
-};

@@ -36,11 +36,14 @@ void tellPage(const char* what, const std::string& text) {
 }
 
 // Every event of the game's trace goes to the page as a JSON line (the record a test reads);
-// a file written or removed makes the page save the writable directory back to its storage.
+// a file written or removed goes to the browser's storage on its own (page_storage.js).
 void watchTrace() {
     engine::Trace::instance().setSink([](const engine::TraceEvent& event) {
         tellPage("trace", desktop::TraceWriter::format(event, event.t));
-        if (event.ev == "file") tellPage("persist", event.get("name"));
+        if (event.ev == "file") {
+            EM_ASM({ Module.crayonboxStorage.changed(UTF8ToString($0), UTF8ToString($1), !!$2); },
+                   event.get("op").c_str(), event.get("name").c_str(), event.get("ok") == "true");
+        }
     });
 }
 

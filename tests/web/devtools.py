@@ -16,14 +16,14 @@ class DevToolsError(Exception):
 class Chromium:
     """One headless Chromium with one page; commands go to that page."""
 
-    def __init__(self, profile, timeout):
+    def __init__(self, profile, timeout, extra_arguments=()):
         binary = shutil.which("chromium") or shutil.which("chromium-browser")
         if not binary:
             raise DevToolsError("chromium is not installed")
         arguments = [binary, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
                      # A container's /dev/shm may be small or no shared memory at all.
-                     "--disable-dev-shm-usage", "--remote-debugging-pipe", "about:blank"]
+                     "--disable-dev-shm-usage", "--remote-debugging-pipe", *extra_arguments, "about:blank"]
         # Chromium's sandbox refuses to run as root; anyone else keeps it.
         if os.geteuid() == 0:
             arguments.insert(1, "--no-sandbox")
@@ -106,15 +106,25 @@ class Chromium:
         elif method == "Log.entryAdded" and params["entry"].get("level") == "error":
             self.errors.append(params["entry"].get("text", "") + " " + params["entry"].get("url", ""))
 
-    def evaluate(self, body, *args):
-        """Runs a function body with `arguments` in the page; a promise it returns is waited for.
-        Returns the value, or raises DevToolsError with the page's exception."""
+    def evaluate(self, body, *args, session=None):
+        """Runs a function body with `arguments` in the page (or another page's session); a
+        promise it returns is waited for. Returns the value, or raises DevToolsError with the
+        page's exception."""
         expression = "(function () { %s }).apply(null, %s)" % (body, json.dumps(args))
-        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        result = self.send("Runtime.evaluate", to_session=session, expression=expression, returnByValue=True,
+                           awaitPromise=True)
         if "exceptionDetails" in result:
             details = result["exceptionDetails"]
             raise DevToolsError(details.get("exception", {}).get("description") or details.get("text"))
         return result["result"].get("value")
+
+    def open_page(self, url):
+        """Opens url in another page of the same browser; returns its session."""
+        target = self.send("Target.createTarget", url=url)["targetId"]
+        session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        for domain in ("Page", "Runtime", "Log"):
+            self.send(domain + ".enable", to_session=session)
+        return session
 
     def text_in_another_page(self, url, element_id, wait_for, timeout):
         """Opens url in a second page of the same browser, waits until the element's text

@@ -23,6 +23,10 @@ import time
 
 from devtools import Chromium, DevToolsError
 
+# The checks in other files of this folder import this module by its name, also when it runs as
+# the program.
+sys.modules.setdefault("page_test", sys.modules[__name__])
+
 DESIGN_W, DESIGN_H = 1024, 576
 TIMEOUT = 60  # seconds for anything the page should do; a slow machine still finishes well inside
 
@@ -94,16 +98,17 @@ def data_url(png_path):
 class Page:
     """The game's page in the browser: its trace, its canvas and a child's finger on it."""
 
-    def __init__(self, driver, url):
+    def __init__(self, driver, url, session=None):
         self.driver = driver
         self.url = url
+        self.session = session  # another page of the browser than its first
         self.width, self.height = DESIGN_W, DESIGN_H
 
     def js(self, script, *args):
-        return self.driver.evaluate(script, *args)
+        return self.driver.evaluate(script, *args, session=self.session)
 
     def cdp(self, command, **params):
-        return self.driver.send(command, **params)
+        return self.driver.send(command, to_session=self.session, **params)
 
     def set_viewport(self, width, height):
         self.set_device(width, height, 1)
@@ -124,7 +129,8 @@ class Page:
 
     def started(self):
         try:
-            return self.js("return !!(window.Module && Module.crayonbox && Module.crayonbox.started)")
+            return self.js("return !!(window.Module && Module.crayonbox && Module.crayonbox.started &&"
+                           " Module.crayonbox.ready)")
         except DevToolsError:  # the page is still being replaced
             return False
 
@@ -676,6 +682,8 @@ def main(argv):
         sys.exit(__doc__.strip().splitlines()[2])
     try:
         figures = run(argv[1], argv[2], argv[3])
+        import store_checks
+        figures.update(store_checks.run_all(argv[1], os.path.join(argv[3], "store")))
     except (Failure, DevToolsError) as failure:
         print("web page test FAILED: %s (screenshots in %s)" % (failure, argv[3]), file=sys.stderr)
         return 1
