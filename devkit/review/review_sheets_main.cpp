@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "devkit/colouring_review.h"
-#include "devkit/words_review.h"
+#include "devkit/review/colouring_review.h"
+#include "devkit/review/words_review.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws the review sheets of the colouring pictures and of the screens with words"};

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "devkit/scripted_game.h"
+#include "devkit/review/scripted_game.h"
 
 namespace devkit {
 

@@ -1,12 +1,12 @@
-#include "devkit/words_review.h"
+#include "devkit/review/words_review.h"
 
 #include <array>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "app/kit/game_layout.h"
-#include "devkit/review_sheet.h"
+#include "kit/game_layout.h"
+#include "devkit/review/review_sheet.h"
 
 namespace devkit {
 

@@ -1,4 +1,4 @@
-#include "devkit/colouring_review.h"
+#include "devkit/review/colouring_review.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +11,11 @@
 #include <sstream>
 #include <vector>
 
-#include "app/kit/game_layout.h"
-#include "app/kit/palette.h"
+#include "kit/game_layout.h"
+#include "kit/palette.h"
 #include "colouring/picture_tables.h"
-#include "devkit/part_touches.h"
-#include "devkit/review_sheet.h"
+#include "devkit/review/part_touches.h"
+#include "devkit/review/review_sheet.h"
 #include "engine/sdl/sdl_image_codec.h"
 
 namespace devkit {

@@ -1,4 +1,4 @@
-#include "devkit/scripted_game.h"
+#include "devkit/review/scripted_game.h"
 
 #include <cstdio>
 #include <filesystem>

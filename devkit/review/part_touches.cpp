@@ -1,4 +1,4 @@
-#include "devkit/part_touches.h"
+#include "devkit/review/part_touches.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "devkit/review_sheet.h"
+#include "devkit/review/review_sheet.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
