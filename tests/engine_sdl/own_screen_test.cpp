@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/sdl/screen_presenter.h"
 #include "engine/sdl/sdl_platform.h"
+#include "tests/engine_sdl/shell_input_text.h"
 
 namespace {
 
@@ -60,19 +61,7 @@ std::vector<Quad> rectangle(float x0, float y0, float x1, float y1, Color4B c) {
     return {Quad{tl, tr, bl, br, true}};
 }
 
-std::string describe(const std::vector<ShellInput>& inputs) {
-    static const char* names[] = {"TouchBegan", "TouchMoved", "TouchEnded", "TouchCancelled", "KeyReleased",
-                                  "Quit",       "Background", "Foreground", "Resized",     "Exposed",
-                                  "QuitKeys"};
-    std::ostringstream out;
-    for (const ShellInput& in : inputs) {
-        out << names[int(in.kind)];
-        if (in.kind <= Kind::TouchEnded) out << "(" << in.x << "," << in.y << ")";
-        if (in.kind == Kind::Resized) out << "(" << in.width << "x" << in.height << ")";
-        out << " ";
-    }
-    return out.str();
-}
+std::string describe(const std::vector<ShellInput>& inputs) { return sdltest::describeInputs(inputs, true); }
 
 class OwnScreenTest : public ::testing::Test {
 protected:

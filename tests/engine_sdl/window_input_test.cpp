@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/sdl/sdl_platform.h"
+#include "tests/engine_sdl/shell_input_text.h"
 
 namespace {
 
@@ -108,20 +109,7 @@ SDL_Event plain(Uint32 type) {
     return e;
 }
 
-std::string describe(const std::vector<ShellInput>& inputs) {
-    static const char* names[] = {"TouchBegan", "TouchMoved", "TouchEnded", "TouchCancelled", "KeyReleased",
-                                  "Quit",       "Background", "Foreground", "Resized",     "Exposed",
-                                  "QuitKeys"};
-    std::ostringstream out;
-    for (const ShellInput& in : inputs) {
-        out << names[int(in.kind)];
-        if (in.kind <= Kind::TouchEnded) out << "(" << in.x << "," << in.y << ")";
-        if (in.kind == Kind::KeyReleased) out << "(" << in.key << ")";
-        if (in.kind == Kind::QuitKeys && in.alt) out << "(alt)";
-        out << " ";
-    }
-    return out.str();
-}
+std::string describe(const std::vector<ShellInput>& inputs) { return sdltest::describeInputs(inputs); }
 
 struct InputCase {
     const char* name;
