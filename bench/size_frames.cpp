@@ -18,6 +18,12 @@ namespace bench {
 
 namespace {
 
+// Steps from the start, 1 to `legs` and back again, at frame i of a finger going to and fro.
+float toAndFro(int i, int legs) {
+    const int along = i % (2 * legs);
+    return float(along < legs ? along + 1 : 2 * legs - along - 1);
+}
+
 constexpr const char* kGroup = "Headless, one core: what a frame adds to one that changes nothing";
 constexpr int kWarmUp = 20;
 
@@ -131,9 +137,7 @@ SizeFrames::Extra SizeFrames::stroke(EngineStage& stage) {
     stage.frames(1);
     Alternation frames;
     frames.run(stage, pairs_, [&](int i) {
-        const int along = i % (2 * kLegs);
-        const float x = kLeft + kStep * float(along < kLegs ? along + 1 : 2 * kLegs - along - 1);
-        input.touchMoved({x, kY + float(i % 3)});
+        input.touchMoved({kLeft + kStep * toAndFro(i, kLegs), kY + float(i % 3)});
     });
     input.touchEnded({kLeft, kY});
     stage.frames(1);
@@ -199,9 +203,7 @@ SizeFrames::Extra SizeFrames::galleryDrag(EngineStage& stage) {
     stage.frames(1);
     Alternation frames;
     frames.run(stage, pairs_, [&](int i) {
-        const int along = i % (2 * kLegs);
-        const float x = kStart - kStep * float(along < kLegs ? along + 1 : 2 * kLegs - along - 1);
-        input.touchMoved({x, kY});
+        input.touchMoved({kStart - kStep * toAndFro(i, kLegs), kY});
     });
     input.touchEnded({kStart, kY});
     stage.frames(1);

@@ -169,6 +169,24 @@ class Page:
         self.wait_event(start, "the scene " + name, ev="scene", name=name)
         self.wait_frames(60)  # the scene arrives and settles, as the replay scripts let it
 
+    def click_into(self, point, scene):
+        """A mouse click at a design point that leads to `scene`; waits until it has settled."""
+        mark = self.trace_length()
+        self.click(point)
+        self.wait_scene(scene, mark)
+
+    def tap_into(self, point, scene):
+        """A finger's tap at a design point that leads to `scene`; waits until it has settled."""
+        mark = self.trace_length()
+        self.tap(point)
+        self.wait_scene(scene, mark)
+
+    def back_into(self, scene):
+        """The back key, which leads to `scene`; waits until it has settled."""
+        mark = self.trace_length()
+        self.back()
+        self.wait_scene(scene, mark)
+
     def screen(self, point):
         x, y = point
         return x * self.width / DESIGN_W, (DESIGN_H - y) * self.height / DESIGN_H
@@ -389,9 +407,7 @@ def check_upright(page, out_dir):
     page.set_device(844, 390, 3, mobile=True)
     page.open()
     page.wait_scene("HelloWorld", 0)
-    mark = page.trace_length()
-    page.tap(PLAY)
-    page.wait_scene("Cselect", mark)
+    page.tap_into(PLAY, "Cselect")
     for width, height, density in UPRIGHT_SCREENS:
         name = "%dx%d@%d" % (width, height, density)
         mark = page.trace_length()
@@ -435,9 +451,7 @@ def check_upright(page, out_dir):
     page.set_device(844, 390, 3, mobile=True)
     page.wait_event(mark, "opened upright and turned sideways", ev="analytics", op="foreground")
     page.wait_scene("HelloWorld", 0)
-    mark = page.trace_length()
-    page.tap(PLAY)
-    page.wait_scene("Cselect", mark)
+    page.tap_into(PLAY, "Cselect")
     # A browser's window with a mouse, made taller than wide, is resized, not turned: it plays on.
     page.set_device(900, 500, 1)
     page.open()
@@ -472,9 +486,7 @@ def check_second_finger(page, out_dir):
     page.open()
     page.wait_scene("HelloWorld", 0)
     for place, scene in ((PLAY, "Cselect"), (DOODLE, "Ctuya")):
-        mark = page.trace_length()
-        page.tap(place)
-        page.wait_scene(scene, mark)
+        page.tap_into(place, scene)
     blank = os.path.join(out_dir, "two_fingers_blank.png")
     page.save_canvas(blank)
 
@@ -556,19 +568,13 @@ def run(page_dir, desktop_binary, out_dir):
         check(sound == "suspended", "before any touch the sound should wait, it is " + sound)
 
         # A tap on play reaches the mode selection, and the sound starts with that first touch.
-        mark = page.trace_length()
-        page.click(PLAY)
-        page.wait_scene("Cselect", mark)
+        page.click_into(PLAY, "Cselect")
         page.wait_for(lambda: page.js("return Module.SDL2.audioContext.state") == "running",
                       "the sound to start at the first touch")
 
         # Escape is the back key: the mode selection goes back to the title, and play again.
-        mark = page.trace_length()
-        page.back()
-        page.wait_scene("HelloWorld", mark)
-        mark = page.trace_length()
-        page.click(PLAY)
-        page.wait_scene("Cselect", mark)
+        page.back_into("HelloWorld")
+        page.click_into(PLAY, "Cselect")
 
         # The page hidden and shown is the app going to the background and back.
         mark = page.trace_length()
@@ -578,9 +584,7 @@ def run(page_dir, desktop_binary, out_dir):
         page.wait_event(mark, "the foreground", ev="analytics", op="foreground")
 
         # A doodle: one stroke of a finger, its frame times, then a save.
-        mark = page.trace_length()
-        page.click(DOODLE)
-        page.wait_scene("Ctuya", mark)
+        page.click_into(DOODLE, "Ctuya")
         blank = os.path.join(out_dir, "doodle_blank.png")
         page.save_canvas(blank)
         stroke = [(300 + 4 * i, 300 + int(80 * ((i % 40) / 40.0))) for i in range(100)]
@@ -609,13 +613,9 @@ def run(page_dir, desktop_binary, out_dir):
         check("1.jpg" in page.data_files(), "after a reload the storage holds %s" % page.data_files())
         page.wait_scene("HelloWorld", 0)
         for place, scene in ((PLAY, "Cselect"), (GALLERY, "Cbaocun")):
-            mark = page.trace_length()
-            page.click(place)
-            page.wait_scene(scene, mark)
+            page.click_into(place, scene)
         page.save_canvas(os.path.join(out_dir, "gallery.png"))
-        mark = page.trace_length()
-        page.click(FIRST_THUMBNAIL)
-        page.wait_scene("Cbaocunci", mark)
+        page.click_into(FIRST_THUMBNAIL, "Cbaocunci")
         page.save_canvas(os.path.join(out_dir, "viewer.png"))
 
         # Stretched as on a device: another page size is the whole screen.
@@ -628,9 +628,7 @@ def run(page_dir, desktop_binary, out_dir):
 
         # The title's double back ends the game: the tip in Chinese, then the page's own offer.
         for scene in ("Cbaocun", "Cselect", "HelloWorld"):
-            mark = page.trace_length()
-            page.back()
-            page.wait_scene(scene, mark)
+            page.back_into(scene)
         mark = show_exit_tip(page, os.path.join(out_dir, "exit_tip.png"))
         page.back()
         page.wait_event(mark, "the end", ev="end")

@@ -69,9 +69,7 @@ class Browser:
 def to_doodle(page):
     page.wait_scene("HelloWorld", 0)
     for place, scene in ((PLAY, "Cselect"), (DOODLE, "Ctuya")):
-        mark = page.trace_length()
-        page.click(place)
-        page.wait_scene(scene, mark)
+        page.click_into(place, scene)
 
 
 def save(page):
@@ -186,15 +184,9 @@ def full_storage(page_dir, out_dir):
               "a picture was refused and the page did not say so")
 
         # The viewer of the first picture: held for two seconds, the picture is downloaded.
-        mark = page.trace_length()
-        page.back()
-        page.wait_scene("Cselect", mark)
-        mark = page.trace_length()
-        page.click(GALLERY)
-        page.wait_scene("Cbaocun", mark)
-        mark = page.trace_length()
-        page.click(FIRST_THUMBNAIL)
-        page.wait_scene("Cbaocunci", mark)
+        page.back_into("Cselect")
+        page.click_into(GALLERY, "Cbaocun")
+        page.click_into(FIRST_THUMBNAIL, "Cbaocunci")
         first = shown[0]
         x, y = page.screen(VIEWER_PICTURE)
         mark = page.trace_length()
@@ -320,9 +312,7 @@ def app_and_offline(page_dir, out_dir):
         browser.server.server_close()
         page.open()
         page.wait_scene("HelloWorld", 0)
-        mark = page.trace_length()
-        page.click(PLAY)
-        page.wait_scene("Cselect", mark)
+        page.click_into(PLAY, "Cselect")
 
 
 def title_before_the_rest(page_dir, out_dir):
@@ -353,9 +343,7 @@ def title_before_the_rest(page_dir, out_dir):
         scenes = [e["name"] for e in page.trace(0) if e.get("ev") == "scene"]
         check(scenes == ["HelloWorld"], "a tap before the files were in led to %s" % scenes)
         check(page.js("return FS.analyzePath('/assets/selectbg.jpg').exists"), "the rest's files are not in")
-        mark = page.trace_length()
-        page.click(PLAY)
-        page.wait_scene("Cselect", mark)
+        page.click_into(PLAY, "Cselect")
 
 
 def new_page_build(page_dir, out_dir):
